@@ -1,0 +1,145 @@
+#pragma once
+// CArchive: the line archive. It sits between a document and an open file,
+// with a buffer between itself and the file, in one mode fixed at creation:
+// loading (ReadString) or storing (WriteString).
+//
+// The line rule, byte for byte:
+//  - a line ends at LF, at CR LF, or at a CR on its own (an old Mac line
+//    end: the byte after a lone CR starts the next line, wherever the
+//    buffer happens to end);
+//  - a CR that is the last byte of the input ends the line before it, and
+//    yields no line when nothing was gathered before it;
+//  - a last line without a line end is delivered; an empty line is a line;
+//  - lines have no length limit, and every other byte (0x80-0xFF and NUL
+//    included) is kept unchanged.
+// Nothing converts character sets or line ends in either direction.
+
+#include "line_end_scan.h"
+
+#include "framework/base/cfile.h"
+#include "framework/base/cstring.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CArchive {
+public:
+    enum Mode { store = 0, load = 1 };
+    static constexpr std::size_t kBufferSize = 4096;
+
+    // `file` must be open and must remain live while the archive is in use.
+    CArchive(CFile* file, Mode mode, std::size_t bufferSize = kBufferSize);
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+    // An archive not closed drops what it holds; Close() writes it out.
+    ~CArchive() = default;
+
+    bool IsLoading() const { return m_mode == load; }
+    bool IsStoring() const { return m_mode == store; }
+    CFile* GetFile() const { return m_pFile; }
+
+    // The next line, without its line end; false when no line is left (the
+    // line is then empty), and false again on every later call. The view
+    // stays valid until the next call. File failures are thrown as
+    // CFileException; a partial line is then lost.
+    bool ReadString(std::string_view& line);
+    bool ReadString(CString& line);
+
+    // Calls `visit(std::string_view line)` for each further line until it
+    // answers false or no line is left; answers whether input remains.
+    // Same rule as ReadString, for callers that only look at most lines.
+    template <class Visit>
+    bool ForEachLine(Visit&& visit);
+
+    // Appends the bytes as they are; adds no line end. Every byte of a
+    // CString is written, NUL bytes included; a C string up to its NUL.
+    void WriteString(std::string_view text);
+    void WriteString(const CString& text) { WriteString(text.View()); }
+    void WriteString(const char* text) { WriteString(std::string_view(text)); }
+
+    // Storing: writes out the bytes still held in the buffer. The output is
+    // complete in the file only after this. Loading: ends the reading.
+    void Close();
+    void Flush();
+
+private:
+    enum class After { nothing, cr, emptyCr };
+
+    bool Fill();
+    void CheckMode(Mode wanted) const;
+
+    CFile* m_pFile;
+    Mode m_mode;
+    std::size_t m_nBufSize;
+    std::unique_ptr<char[]> m_buffer;
+    const char* m_pos = nullptr;   // loading: next unread byte
+    const char* m_end = nullptr;   // loading: end of the valid bytes
+    std::size_t m_nUsed = 0;       // storing: bytes waiting in the buffer
+    std::string m_carry;           // a line spanning buffer fills
+    bool m_bCarryDelivered = false;
+    After m_after = After::nothing;
+    bool m_bEnd = false;
+    bool m_bClosed = false;
+};
+
+template <class Visit>
+bool CArchive::ForEachLine(Visit&& visit)
+{
+    CheckMode(load);
+    for (;;) {
+        if (m_bCarryDelivered) {
+            m_carry.clear();
+            m_bCarryDelivered = false;
+        }
+        if (m_pos == m_end && !Fill()) {
+            // End of input: a final lone CR with nothing before it gives no
+            // line; gathered bytes make the last line.
+            m_after = After::nothing;
+            if (m_bEnd)
+                return false;
+            m_bEnd = true;
+            if (m_carry.empty())
+                return false;
+            m_bCarryDelivered = true;
+            visit(std::string_view(m_carry));
+            return false;
+        }
+        if (m_after != After::nothing) {
+            // A byte follows the CR of the previous line end.
+            const bool emptyLine = m_after == After::emptyCr;
+            m_after = After::nothing;
+            if (*m_pos == '\n')
+                ++m_pos;
+            if (emptyLine && !visit(std::string_view()))
+                return true;
+            continue;
+        }
+        const char* lineEnd = FindLineEnd(m_pos, m_end);
+        if (lineEnd == m_end) {
+            m_carry.append(m_pos, m_end);
+            m_pos = m_end;
+            continue;
+        }
+        std::string_view line(m_pos, static_cast<std::size_t>(lineEnd - m_pos));
+        if (!m_carry.empty()) {
+            m_carry.append(line);
+            line = m_carry;
+            m_bCarryDelivered = true;
+        }
+        m_pos = lineEnd + 1;
+        if (*lineEnd == '\r') {
+            if (m_pos == m_end) {
+                // Whether an LF or the end follows is known after the next fill.
+                m_after = line.empty() ? After::emptyCr : After::cr;
+                if (line.empty())
+                    continue;
+            } else if (*m_pos == '\n') {
+                ++m_pos;
+            }
+        }
+        if (!visit(line))
+            return true;
+    }
+}

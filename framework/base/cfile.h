@@ -1,0 +1,73 @@
+#pragma once
+// CFile: a file over a POSIX file descriptor. Every failure is thrown as a
+// CFileException whose cause comes from the system error number and whose
+// file name is the full path of the file concerned.
+//
+// Read, Write and Close are virtual so that an archive can run over bytes in
+// memory (CMemFile) and tests can put faults under it.
+
+#include "cstring.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CFileException;
+
+class CFile {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareExclusive = 0x0010,  // no share modes on Linux: accepted, no effect
+        shareDenyWrite = 0x0020,  // likewise
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+    };
+
+    CFile() = default;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    virtual ~CFile();  // closes an open file, ignoring errors
+
+    // Answers false on failure and, when `error` is given, fills it in.
+    // A folder opened as a file fails like EISDIR (access denied).
+    virtual bool Open(const CString& path, unsigned flags, CFileException* error = nullptr);
+
+    // Up to `count` bytes; 0 only at the end of the file.
+    virtual std::size_t Read(void* buffer, std::size_t count);
+    // All `count` bytes, or a CFileException.
+    virtual void Write(const void* buffer, std::size_t count);
+    // Forces written bytes to the disk (fsync).
+    virtual void Flush();
+    virtual void Close();
+    // Closes without reporting anything.
+    virtual void Abort();
+
+    virtual std::uint64_t GetLength() const;
+    const CString& GetFilePath() const { return m_strFileName; }
+    bool IsOpen() const { return m_hFile >= 0; }
+
+    // Fault seam for tests: files whose full path contains `pathPart` fail
+    // with `readErrno` / `writeErrno` once they have read / written more than
+    // `afterBytes` bytes. A zero errno leaves that direction alone.
+    struct Fault {
+        CString pathPart;
+        int readErrno = 0;
+        int writeErrno = 0;
+        std::uint64_t afterBytes = 0;
+    };
+    static void SetFaultForTesting(const Fault& fault);
+    static void ClearFaultForTesting();
+
+    static constexpr int hFileNull = -1;
+    int m_hFile = hFileNull;
+
+protected:
+    [[noreturn]] void ThrowError(int osError) const;
+    void CheckFault(bool writing, std::size_t count);
+
+    CString m_strFileName;  // full path; a temporary file reports its target's
+    std::uint64_t m_nRead = 0;
+    std::uint64_t m_nWritten = 0;
+};

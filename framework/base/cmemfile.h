@@ -1,0 +1,29 @@
+#pragma once
+// CMemFile: a file held in memory, so that archives and documents can be
+// driven on bytes without touching the disk.
+
+#include "cfile.h"
+
+#include <string>
+
+class CMemFile : public CFile {
+public:
+    // A file holding `bytes`; each Read hands out at most `maxRead` bytes
+    // (a small value makes reads end at awkward places).
+    explicit CMemFile(std::string bytes = {}, std::size_t maxRead = SIZE_MAX, CString name = "memory");
+
+    std::size_t Read(void* buffer, std::size_t count) override;
+    void Write(const void* buffer, std::size_t count) override;
+    void Flush() override {}
+    void Close() override { m_bOpen = false; }
+    void Abort() override { m_bOpen = false; }
+    std::uint64_t GetLength() const override { return m_bytes.size(); }
+
+    const std::string& Bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+    std::size_t m_position = 0;
+    std::size_t m_maxRead;
+    bool m_bOpen = true;
+};

@@ -1,0 +1,66 @@
+#include "document.h"
+
+#include "exceptions.h"
+#include "path_utils.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+void CDocument::SetTitle(const CString& title)
+{
+    m_strTitle = title;
+    if (m_pHost)
+        m_pHost->OnDocumentTitleChanged(*this);
+}
+
+void CDocument::SetPathName(const CString& path, bool addToMRU)
+{
+    try {
+        m_strPathName = MakeFullPath(path);
+    } catch (const CFileException&) {
+        m_strPathName = path;
+    }
+    SetTitle(FileNameOf(m_strPathName));
+    if (addToMRU && m_pHost)
+        m_pHost->AddToRecentFileList(m_strPathName);
+}
+
+bool CDocument::OnNewDocument()
+{
+    m_strPathName.Empty();
+    DeleteContents();
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::Serialize(CArchive&) {}
+
+void CDocument::AddView(CDocumentObserver* view)
+{
+    m_viewList.push_back(view);
+    if (m_pHost)
+        m_pHost->OnDocumentViewsChanged(*this);
+}
+
+void CDocument::RemoveView(CDocumentObserver* view)
+{
+    std::erase(m_viewList, view);
+    if (m_pHost)
+        m_pHost->OnDocumentViewsChanged(*this);
+}
+
+void CDocument::UpdateAllViews(CDocumentObserver* sender, long hint, CObject* hintObject)
+{
+    const std::vector<CDocumentObserver*> views = m_viewList;
+    for (CDocumentObserver* view : views)
+        if (view != sender)
+            view->OnUpdate(sender, hint, hintObject);
+}
+
+bool CDocument::OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI)
+{
+    if (CCmdTarget::OnCmdMsg(nID, code, pCmdUI))
+        return true;
+    return m_pHost && m_pHost->OnDocumentCmdMsg(*this, nID, code, pCmdUI);
+}

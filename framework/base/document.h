@@ -1,0 +1,78 @@
+#pragma once
+// CDocument: the base of every document. It keeps the title, the path, the
+// modified flag and the list of views, and routes commands to its message
+// map and then to the framework that hosts it.
+//
+// Core code and tools use documents without any window: the host and the
+// views are then simply absent.
+
+#include "cmdtarget.h"
+#include "cstring.h"
+
+#include <vector>
+
+class CArchive;
+class CDocument;
+
+// A document's view as the document sees it: something to tell to refresh.
+class CDocumentObserver {
+public:
+    virtual void OnUpdate(CDocumentObserver* sender, long hint, CObject* hintObject) = 0;
+
+protected:
+    ~CDocumentObserver() = default;
+};
+
+// What a document asks of the windowed framework that holds it (its
+// document template). Must outlive every document it is given to.
+class CDocumentHost {
+public:
+    virtual void AddToRecentFileList(const CString& path) = 0;
+    virtual void OnDocumentTitleChanged(CDocument& document) = 0;
+    virtual void OnDocumentViewsChanged(CDocument& document) = 0;
+    // The framework's own document commands (Close, Save, Save As).
+    virtual bool OnDocumentCmdMsg(CDocument& document, unsigned nID, CmdCode code, CCmdUI* pCmdUI) = 0;
+
+protected:
+    ~CDocumentHost() = default;
+};
+
+class CDocument : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocument)
+public:
+    CDocument() = default;
+    CDocument(const CDocument&) = delete;
+    CDocument& operator=(const CDocument&) = delete;
+
+    const CString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(const CString& title);
+    const CString& GetPathName() const { return m_strPathName; }
+    // Stores the full form of `path`, takes the title from its file name
+    // and, when asked, puts it at the top of the host's recent-file list.
+    virtual void SetPathName(const CString& path, bool addToMRU = true);
+    bool IsModified() const { return m_bModified; }
+    virtual void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    // Empties the path, runs DeleteContents, clears the modified flag.
+    virtual bool OnNewDocument();
+    virtual void DeleteContents() {}
+    virtual void Serialize(CArchive& ar);
+
+    void AddView(CDocumentObserver* view);
+    void RemoveView(CDocumentObserver* view);
+    const std::vector<CDocumentObserver*>& GetViews() const { return m_viewList; }
+    // Tells every view but `sender` to refresh.
+    void UpdateAllViews(CDocumentObserver* sender, long hint = 0, CObject* hintObject = nullptr);
+
+    void SetHost(CDocumentHost* host) { m_pHost = host; }
+    CDocumentHost* GetHost() const { return m_pHost; }
+
+    bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
+
+protected:
+    CString m_strTitle;
+    CString m_strPathName;
+    bool m_bModified = false;
+    std::vector<CDocumentObserver*> m_viewList;
+    CDocumentHost* m_pHost = nullptr;
+};

@@ -1,0 +1,47 @@
+#include "path_utils.h"
+
+#include "exceptions.h"
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+CString MakeFullPath(const CString& path)
+{
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path.Str()), error);
+    if (error)
+        throw CFileException(CFileException::badPath, error.value(), path);
+    full = full.lexically_normal();
+    std::string text = full.string();
+    if (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    if (text.size() >= PATH_MAX)
+        throw CFileException(CFileException::badPath, ENAMETOOLONG, path);
+    return CString(std::move(text));
+}
+
+CString FolderOf(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    if (slash < 0)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.Left(slash);
+}
+
+CString FileNameOf(const CString& path)
+{
+    return path.Mid(path.ReverseFind('/') + 1);
+}
+
+bool IsSameFile(const CString& a, const CString& b)
+{
+    try {
+        return MakeFullPath(a) == MakeFullPath(b);
+    } catch (const CFileException&) {
+        return a == b;
+    }
+}
