@@ -94,6 +94,22 @@ bool CFile::Open(const CString& path, unsigned flags, CFileException* error)
     return true;
 }
 
+void CFile::Attach(int fd, const CString& name)
+{
+    if (IsOpen())
+        Abort();
+    m_hFile = fd;
+    m_strFileName = name;
+    m_nRead = m_nWritten = 0;
+}
+
+int CFile::Detach()
+{
+    const int fd = m_hFile;
+    m_hFile = hFileNull;
+    return fd;
+}
+
 std::size_t CFile::Read(void* buffer, std::size_t count)
 {
     CheckFault(false, count);

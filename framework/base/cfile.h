@@ -34,6 +34,11 @@ public:
     // A folder opened as a file fails like EISDIR (access denied).
     virtual bool Open(const CString& path, unsigned flags, CFileException* error = nullptr);
 
+    // Takes over a descriptor opened elsewhere (standard input or output),
+    // whose failures then name `name`. Detach hands it back unclosed.
+    void Attach(int fd, const CString& name);
+    int Detach();
+
     // Up to `count` bytes; 0 only at the end of the file.
     virtual std::size_t Read(void* buffer, std::size_t count);
     // All `count` bytes, or a CFileException.

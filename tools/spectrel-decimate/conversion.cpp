@@ -1,0 +1,216 @@
+#include "conversion.h"
+
+#include "decimate.h"
+
+#include "core/archive.h"
+#include "framework/base/exceptions.h"
+#include "framework/base/path_utils.h"
+#include "framework/base/safe_save_file.h"
+
+#include <new>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The converter reads and writes in 64 KiB blocks, which reads a warm file
+// fastest; the line rule does not depend on the buffer size.
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+const CString kStandardInput = "standard input";
+const CString kStandardOutput = "standard output";
+
+// Messages for the failures that are not file failures; %1 is the input.
+constexpr const char* kOutOfMemoryText = "Not enough memory to convert %1.";
+constexpr const char* kOtherFailureText = "Failed to convert %1.";
+// Refusals of -d; %1 is the output path.
+constexpr const char* kOverInputText = "Refusing to write over the input %1.";
+constexpr const char* kOverOutputText = "Refusing to write over %1, the output of an earlier input.";
+
+// Standard input or output, handed back unclosed whatever happens.
+class CStandardFile : public CFile {
+public:
+    CStandardFile(int fd, const CString& name) { Attach(fd, name); }
+    ~CStandardFile() override { Detach(); }
+};
+
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+bool GetFileId(const CString& path, FileId& id)
+{
+    struct stat info {};
+    if (::stat(path.GetString(), &info) != 0)
+        return false;
+    id = {info.st_dev, info.st_ino};
+    return true;
+}
+
+// A file named two ways: equal full paths, or one file on the disk (a
+// hard or symbolic link, a path through a linked folder).
+struct KnownFiles {
+    std::vector<CString> paths;
+    std::vector<FileId> ids;
+
+    void Add(const CString& path)
+    {
+        try {
+            paths.push_back(MakeFullPath(path));
+        } catch (const CFileException&) {
+            return;  // a path too long to name any file
+        }
+        FileId id {};
+        if (GetFileId(path, id))
+            ids.push_back(id);
+    }
+
+    bool Holds(const CString& fullPath) const
+    {
+        for (const CString& known : paths)
+            if (known == fullPath)
+                return true;
+        FileId id {};
+        if (!GetFileId(fullPath, id))
+            return false;
+        for (const FileId& known : ids)
+            if (known == id)
+                return true;
+        return false;
+    }
+};
+
+void Say(std::ostream& messages, const char* text, const CString& path)
+{
+    CString message = text;
+    message.Replace("%1", path.GetString());
+    messages << message.View() << '\n';
+}
+
+void Transfer(CFile& input, CFile& output, int keepEvery)
+{
+    CArchive in(&input, CArchive::load, kBufferSize);
+    CArchive out(&output, CArchive::store, kBufferSize);
+    DecimateDataLines(in, out, keepEvery);
+    out.Close();
+}
+
+void OpenInput(CFile& file, const CString& path)
+{
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error))
+        throw error;
+}
+
+// Converts one input to `target` (empty: standard output).
+void ConvertTo(CFile& input, const CString& target, int keepEvery)
+{
+    if (target.IsEmpty()) {
+        CStandardFile output(STDOUT_FILENO, kStandardOutput);
+        Transfer(input, output, keepEvery);
+        return;
+    }
+    CSafeSaveFile output;
+    CFileException error;
+    if (!output.OpenForSave(target, &error))
+        throw error;
+    Transfer(input, output, keepEvery);
+    output.Commit();
+}
+
+class Converter {
+public:
+    Converter(const DecimateOptions& options, std::ostream& messages)
+        : m_options(options), m_messages(messages)
+    {
+        for (const CString& input : options.inputs)
+            if (input != "-")
+                m_inputs.Add(input);
+    }
+
+    // Answers whether the input was converted.
+    bool Convert(const CString& inputPath)
+    {
+        const bool fromStandardInput = inputPath == "-";
+        const CString& name = fromStandardInput ? kStandardInput : inputPath;
+        try {
+            if (fromStandardInput) {
+                CStandardFile input(STDIN_FILENO, kStandardInput);
+                return ConvertFile(input, inputPath);
+            }
+            CFile input;
+            OpenInput(input, inputPath);
+            return ConvertFile(input, inputPath);
+        } catch (const CFileException& e) {
+            m_messages << e.GetErrorMessage().View() << '\n';
+        } catch (const CMemoryException&) {
+            Say(m_messages, kOutOfMemoryText, FullName(name));
+        } catch (const std::bad_alloc&) {
+            Say(m_messages, kOutOfMemoryText, FullName(name));
+        } catch (const std::exception&) {
+            Say(m_messages, kOtherFailureText, FullName(name));
+        }
+        return false;
+    }
+
+private:
+    static CString FullName(const CString& name)
+    {
+        return name == kStandardInput ? name : MakeFullPath(name);
+    }
+
+    CString TargetFor(const CString& inputPath) const
+    {
+        if (m_options.folder.IsEmpty())
+            return m_options.output;
+        return MakeFullPath(m_options.folder + "/" + FileNameOf(MakeFullPath(inputPath)));
+    }
+
+    // The -d target must be neither an input nor an earlier output.
+    bool MayWrite(const CString& target)
+    {
+        if (m_options.folder.IsEmpty())
+            return true;
+        if (m_inputs.Holds(target)) {
+            Say(m_messages, kOverInputText, target);
+            return false;
+        }
+        if (m_outputs.Holds(target)) {
+            Say(m_messages, kOverOutputText, target);
+            return false;
+        }
+        return true;
+    }
+
+    bool ConvertFile(CFile& input, const CString& inputPath)
+    {
+        const CString target = TargetFor(inputPath);
+        if (!MayWrite(target))
+            return false;
+        ConvertTo(input, target, m_options.keepEvery);
+        if (!m_options.folder.IsEmpty())
+            m_outputs.Add(target);
+        return true;
+    }
+
+    const DecimateOptions& m_options;
+    std::ostream& m_messages;
+    KnownFiles m_inputs;
+    KnownFiles m_outputs;
+};
+
+}  // namespace
+
+int ConvertAll(const DecimateOptions& options, std::ostream& messages)
+{
+    Converter converter(options, messages);
+    int status = 0;
+    for (const CString& input : options.inputs)
+        if (!converter.Convert(input))
+            status = 1;
+    return status;
+}
