@@ -1,0 +1,93 @@
+#include "file_dialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace {
+
+CFileDialogAnswerer* g_pAnswerer = nullptr;
+
+constexpr const char* kOpenTitle = "Open";
+constexpr const char* kSaveAsTitle = "Save As";
+constexpr const char* kAllFilesFilter = "All Files (*.*)";
+
+QString ToQString(const CString& text)
+{
+    return QFile::decodeName(QByteArray(text.Str().data(), static_cast<qsizetype>(text.Size())));
+}
+
+}  // namespace
+
+CFileDialogRequest MakeFileDialogRequest(bool open, const CString& filterName, const CString& filterExtension,
+                                         const CString& proposedName)
+{
+    CFileDialogRequest request;
+    request.open = open;
+    request.title = open ? kOpenTitle : kSaveAsTitle;
+    request.filters = {filterName, kAllFilesFilter};
+    request.defaultExtension = filterExtension.StartsWith(".") ? filterExtension.Mid(1) : filterExtension;
+    if (!open)
+        request.proposedName = proposedName;
+    return request;
+}
+
+void ConfigureFileDialog(QFileDialog& dialog, const CFileDialogRequest& request)
+{
+    dialog.setWindowTitle(ToQString(request.title));
+    QStringList filters;
+    for (const CString& filter : request.filters)
+        filters << ToQString(filter);
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters.front());
+    dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+    if (request.open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        // Qt asks before replacing an existing file unless told otherwise.
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+        dialog.selectFile(ToQString(request.proposedName));
+    }
+}
+
+bool DoPromptFileName(CString& fileName, const CFileDialogRequest& request, QWidget* parent)
+{
+    if (g_pAnswerer) {
+        std::optional<CString> answer = g_pAnswerer->Answer(request);
+        if (!answer)
+            return false;
+        fileName = *answer;
+        return true;
+    }
+
+    QFileDialog dialog(parent);
+    ConfigureFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QByteArray chosen = QFile::encodeName(dialog.selectedFiles().front());
+    fileName = CString(chosen.constData(), static_cast<std::size_t>(chosen.size()));
+    return true;
+}
+
+CFileDialogAnswerer::CFileDialogAnswerer() : m_pPrevious(g_pAnswerer)
+{
+    g_pAnswerer = this;
+}
+
+CFileDialogAnswerer::~CFileDialogAnswerer()
+{
+    g_pAnswerer = m_pPrevious;
+}
+
+std::optional<CString> CFileDialogAnswerer::Answer(const CFileDialogRequest& request)
+{
+    m_requests.push_back(request);
+    if (m_answers.empty())
+        return std::nullopt;
+    std::optional<CString> answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    return answer;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The Open and Save As file dialogs.
+//
+// Both list the document type's filter first (selected) and then
+// "All Files (*.*)", add the default extension to a name typed without one
+// and answer a full path. Open accepts only an existing file and starts with
+// an empty name; Save As starts with the proposed name and asks before
+// replacing an existing file, in Qt's own words.
+//
+// Tests install a CFileDialogAnswerer: while one exists, no dialog is shown;
+// each request is recorded and answered with the next queued answer (a
+// path, or Cancel when none is left).
+
+#include "framework/base/cstring.h"
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QFileDialog;
+class QWidget;
+
+struct CFileDialogRequest {
+    bool open = true;
+    CString title;              // "Open" or "Save As"
+    std::vector<CString> filters;  // shown in this order; the first is selected
+    CString defaultExtension;   // without the dot: "asc"
+    CString proposedName;       // Save As only; empty for Open
+};
+
+// The request for the document type whose filter reads `filterName`
+// ("Spectrel Files (*.asc)") and whose extension is `filterExtension`
+// (".asc").
+CFileDialogRequest MakeFileDialogRequest(bool open, const CString& filterName, const CString& filterExtension,
+                                         const CString& proposedName = CString());
+
+// Sets up `dialog` for `request` (used by the real dialog; tests inspect it).
+void ConfigureFileDialog(QFileDialog& dialog, const CFileDialogRequest& request);
+
+// Runs the dialog. On OK answers true with the chosen full path in
+// `fileName`; on Cancel answers false and leaves `fileName` alone.
+bool DoPromptFileName(CString& fileName, const CFileDialogRequest& request, QWidget* parent = nullptr);
+
+class CFileDialogAnswerer {
+public:
+    CFileDialogAnswerer();
+    ~CFileDialogAnswerer();
+    CFileDialogAnswerer(const CFileDialogAnswerer&) = delete;
+    CFileDialogAnswerer& operator=(const CFileDialogAnswerer&) = delete;
+
+    // The user chooses `path` in the next dialog.
+    void ChooseFile(const CString& path) { m_answers.emplace_back(path); }
+    // The user cancels the next dialog.
+    void Cancel() { m_answers.emplace_back(std::nullopt); }
+
+    const std::vector<CFileDialogRequest>& Requests() const { return m_requests; }
+
+private:
+    friend bool DoPromptFileName(CString&, const CFileDialogRequest&, QWidget*);
+    std::optional<CString> Answer(const CFileDialogRequest& request);
+
+    std::deque<std::optional<CString>> m_answers;
+    std::vector<CFileDialogRequest> m_requests;
+    CFileDialogAnswerer* m_pPrevious;
+};
