@@ -1,0 +1,78 @@
+#include "framework/base/dialog_result.h"
+#include "framework/base/exceptions.h"
+#include "framework/ui/failure_report.h"
+#include "framework/ui/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cerrno>
+
+namespace {
+
+class MessageBoxTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "message_box_test";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+        AfxSetMessageBoxCaption("Spectrel");
+    }
+};
+
+TEST_F(MessageBoxTest, ShowsOneWarningWithTheTitleAndOnlyOk)
+{
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QAbstractButton*> buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->buttons();
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_EQ(box->standardButton(buttons.front()), QMessageBox::Ok);
+        buttons.front()->click();
+    });
+    EXPECT_EQ(AfxMessageBox("Disk full while accessing /d/gr\xFCn.asc."), IDOK);
+    EXPECT_EQ(title, "Spectrel");
+    EXPECT_EQ(text, QString::fromLatin1("Disk full while accessing /d/gr\xFCn.asc."));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+TEST_F(MessageBoxTest, ARecorderTakesTheBoxesInsteadOfShowingThem)
+{
+    CMessageBoxRecorder outer;
+    {
+        CMessageBoxRecorder inner;
+        EXPECT_EQ(AfxMessageBox("first"), IDOK);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(inner.Messages(), (std::vector<CShownMessage>{{"Spectrel", "first"}}));
+    }
+    AfxMessageBox("second");
+    EXPECT_EQ(outer.Messages(), (std::vector<CShownMessage>{{"Spectrel", "second"}}));
+}
+
+TEST_F(MessageBoxTest, AReportedFailureShowsExactlyItsOneMessage)
+{
+    CMessageBoxRecorder recorder;
+    ReportSaveLoadException("/d/x.asc", CFileException(CFileException::fileNotFound, ENOENT, "/d/x.asc"), false);
+    ReportSaveLoadException("/d/x.asc", CUserException(), true);
+    ReportSaveLoadException("/d/x.asc", CMemoryException(), false);
+    ReportSaveLoadException("/d/x.asc", CInvalidArgException(), true);
+    ReportSaveLoadException("/d/x.asc", CMemoryException(), false, "Failed to create empty document.");
+    EXPECT_EQ(recorder.Messages(), (std::vector<CShownMessage>{{"Spectrel", "/d/x.asc was not found."},
+                                                               {"Spectrel", "Failed to open document."},
+                                                               {"Spectrel", "Failed to save document."},
+                                                               {"Spectrel", "Failed to create empty document."}}));
+}
+
+}  // namespace
