@@ -96,16 +96,18 @@ TEST_F(ProfileTest, WrittenAtExitAndReadBackByTheNextRun)
     {
         CStdProfileSettings settings = Load();
         settings.recentFileList->Add("/data/first.asc");
+        settings.recentFileList->Add("/data/a,b;c=d \"e\" #f @g\\h/ x.asc");
         settings.recentFileList->Add("/data/R&D lab/ä spectrum.asc");
         settings.recentFileList->Add(CString(latin1Path));
         settings.numPreviewPages = 2;
         Save(settings);
     }
-    EXPECT_EQ(KeysOf("Recent File List"), (QStringList{"File1", "File2", "File3"}));
+    EXPECT_EQ(KeysOf("Recent File List"), (QStringList{"File1", "File2", "File3", "File4"}));
 
     const CStdProfileSettings next = Load();
     EXPECT_EQ(Places(next), (std::vector<std::string>{latin1Path, "/data/R&D lab/ä spectrum.asc",
-                                                      "/data/first.asc", "", "", "", "", ""}));
+                                                      "/data/a,b;c=d \"e\" #f @g\\h/ x.asc", "/data/first.asc",
+                                                      "", "", "", ""}));
     EXPECT_EQ(next.numPreviewPages, 2u);
 }
 
