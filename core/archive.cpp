@@ -7,15 +7,14 @@
 
 CArchive::CArchive(CFile* file, Mode mode, std::size_t bufferSize)
     : m_pFile(file), m_mode(mode), m_nBufSize(std::max<std::size_t>(bufferSize, 1)),
-      m_buffer(new char[m_nBufSize])
+      m_buffer(new (std::align_val_t {64}) char[m_nBufSize + kLineScanSlack]())
 {
     m_pos = m_end = m_buffer.get();
 }
 
-void CArchive::CheckMode(Mode wanted) const
+void CArchive::ThrowWrongMode(Mode wanted) const
 {
-    if (m_mode != wanted)
-        throw CArchiveException(wanted == load ? CArchiveException::writeOnly : CArchiveException::readOnly,
+    throw CArchiveException(wanted == load ? CArchiveException::writeOnly : CArchiveException::readOnly,
                                 m_pFile ? m_pFile->GetFilePath() : CString());
 }
 
@@ -23,10 +22,93 @@ bool CArchive::Fill()
 {
     if (m_bClosed || m_bEnd)
         return false;
-    const std::size_t n = m_pFile->Read(m_buffer.get(), m_nBufSize);
+    std::size_t n = 0;
+    try {
+        n = m_pFile->Read(m_buffer.get(), m_nBufSize);
+    } catch (...) {
+        m_carry.clear();  // the partial line is lost
+        throw;
+    }
     m_pos = m_buffer.get();
     m_end = m_pos + n;
     return n != 0;
+}
+
+CArchive::Step CArchive::AdvanceSlowly()
+{
+    if (m_pos == m_end && !Fill()) {
+        // End of input: a final lone CR with nothing before it gives no
+        // line; gathered bytes make the last line.
+        m_after = After::nothing;
+        const bool lastLine = !m_bEnd && !m_carry.empty();
+        m_bEnd = true;
+        m_bCarryDelivered = lastLine;
+        return lastLine ? Step::lastLine : Step::end;
+    }
+    if (m_after != After::nothing) {
+        // A byte follows the CR of the previous line end.
+        const bool emptyLine = m_after == After::emptyCr;
+        m_after = After::nothing;
+        if (*m_pos == '\n')
+            ++m_pos;
+        return emptyLine ? Step::emptyLine : Step::again;
+    }
+    return Step::ready;
+}
+
+CArchive::Pass CArchive::PassLines(std::size_t& skip, char stop, const LineTaker* taker)
+{
+    CheckMode(load);
+    while (skip > 0 || taker) {
+        switch (Advance()) {
+        case Step::ready:
+            break;
+        case Step::again:
+            continue;
+        case Step::emptyLine:
+            if (skip > 0) {
+                --skip;
+            } else {
+                taker->take(taker->context, std::string_view());
+                skip = taker->every - 1;
+            }
+            continue;
+        case Step::lastLine:  // only after a failed read; that line is gone
+        case Step::end:
+            return Pass::end;
+        }
+        // Between lines nothing is carried: m_pos starts a line.
+        if (*m_pos == stop)
+            return Pass::stop;
+        ScannedLine taken[LineScan::kRoom];
+        LineScan scan {skip, taker ? taker->every : 0, taken, 0};
+        const char* next = ScanLfLines(m_pos, m_end, stop, scan);
+        skip = scan.skip;
+        for (std::size_t i = 0; i < scan.takenCount; ++i)
+            taker->take(taker->context, std::string_view(taken[i].begin, taken[i].length));
+        if (next == m_pos)
+            return Pass::line;
+        m_pos = next;
+    }
+    return Pass::done;
+}
+
+std::size_t CArchive::SkipLines(std::size_t count, char stop)
+{
+    std::size_t skip = count;
+    while (PassLines(skip, stop, nullptr) == Pass::line) {
+        // A line the scan leaves to the reader: one holding a CR, or one
+        // that goes on past the buffer.
+        bool taken = false;
+        ForEachLine([&taken](std::string_view) {
+            taken = true;
+            return false;
+        });
+        if (!taken)
+            break;
+        --skip;
+    }
+    return count - skip;
 }
 
 bool CArchive::ReadString(std::string_view& line)
@@ -49,9 +131,8 @@ bool CArchive::ReadString(CString& line)
     return found;
 }
 
-void CArchive::WriteString(std::string_view text)
+void CArchive::WriteAndFlush(std::string_view text)
 {
-    CheckMode(store);
     while (!text.empty()) {
         const std::size_t n = std::min(text.size(), m_nBufSize - m_nUsed);
         std::memcpy(m_buffer.get() + m_nUsed, text.data(), n);

@@ -13,14 +13,22 @@
 //  - lines have no length limit, and every other byte (0x80-0xFF and NUL
 //    included) is kept unchanged.
 // Nothing converts character sets or line ends in either direction.
+//
+// The rule lives in ForEachLine alone (ReadString is built on it).
+// SkipLines and PassLines count lines many at a time only in stretches of
+// bytes without any CR, where every LF ends a line, and leave every other
+// line to ForEachLine.
 
+#include "lf_line_scan.h"
 #include "line_end_scan.h"
 
 #include "framework/base/cfile.h"
 #include "framework/base/cstring.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -53,9 +61,40 @@ public:
     template <class Visit>
     bool ForEachLine(Visit&& visit);
 
+    // Passes over up to `count` further lines without delivering them, and
+    // stops early before a line that begins with the byte `stop` (not CR or
+    // LF), which the next read then delivers. Answers how many lines it
+    // passed over. Same rule as ReadString, only faster: most lines are
+    // counted many at a time rather than found one by one.
+    std::size_t SkipLines(std::size_t count, char stop);
+
+    // Passes over lines as SkipLines does while `skip` counts down; with a
+    // taker, every time skip is 0 the next line goes to the taker instead
+    // and skip starts again at its interval - 1. Answers why it stopped:
+    // skip reached 0 without a taker (done), before a line that begins
+    // with `stop` (stop), before a line that only ReadString can take
+    // (line), or at the end of the input (end). Lines handed over are
+    // valid only during the call.
+    enum class Pass { done, stop, line, end };
+    struct LineTaker {
+        std::size_t every;
+        void (*take)(void* context, std::string_view line);
+        void* context;
+    };
+    Pass PassLines(std::size_t& skip, char stop, const LineTaker* taker);
+
     // Appends the bytes as they are; adds no line end. Every byte of a
     // CString is written, NUL bytes included; a C string up to its NUL.
-    void WriteString(std::string_view text);
+    void WriteString(std::string_view text)
+    {
+        CheckMode(store);
+        if (text.size() < m_nBufSize - m_nUsed) [[likely]] {
+            std::memcpy(m_buffer.get() + m_nUsed, text.data(), text.size());
+            m_nUsed += text.size();
+        } else {
+            WriteAndFlush(text);
+        }
+    }
     void WriteString(const CString& text) { WriteString(text.View()); }
     void WriteString(const char* text) { WriteString(std::string_view(text)); }
 
@@ -66,14 +105,32 @@ public:
 
 private:
     enum class After { nothing, cr, emptyCr };
+    // What the reader meets next: a line starting at m_pos (nothing carried
+    // over unless a line is in progress, no CR pending), nothing to do but
+    // look again, an empty line ended by a CR before the last fill, the
+    // carried bytes as the unterminated last line, or the end.
+    enum class Step { ready, again, emptyLine, lastLine, end };
 
+    Step Advance();
+    Step AdvanceSlowly();
     bool Fill();
-    void CheckMode(Mode wanted) const;
+    void WriteAndFlush(std::string_view text);
+    void CheckMode(Mode wanted) const
+    {
+        if (m_mode != wanted) [[unlikely]]
+            ThrowWrongMode(wanted);
+    }
+    [[noreturn]] void ThrowWrongMode(Mode wanted) const;
 
     CFile* m_pFile;
     Mode m_mode;
     std::size_t m_nBufSize;
-    std::unique_ptr<char[]> m_buffer;
+    // m_nBufSize bytes + kLineScanSlack, on a cache-line boundary: reads
+    // into it and scans over it are fastest so.
+    struct AlignedDelete {
+        void operator()(char* bytes) const { ::operator delete[](bytes, std::align_val_t {64}); }
+    };
+    std::unique_ptr<char[], AlignedDelete> m_buffer;
     const char* m_pos = nullptr;   // loading: next unread byte
     const char* m_end = nullptr;   // loading: end of the valid bytes
     std::size_t m_nUsed = 0;       // storing: bytes waiting in the buffer
@@ -84,37 +141,36 @@ private:
     bool m_bClosed = false;
 };
 
+inline CArchive::Step CArchive::Advance()
+{
+    if (m_bCarryDelivered) [[unlikely]] {
+        m_carry.clear();
+        m_bCarryDelivered = false;
+    }
+    if (m_pos != m_end && m_after == After::nothing) [[likely]]
+        return Step::ready;
+    return AdvanceSlowly();
+}
+
 template <class Visit>
 bool CArchive::ForEachLine(Visit&& visit)
 {
     CheckMode(load);
     for (;;) {
-        if (m_bCarryDelivered) {
-            m_carry.clear();
-            m_bCarryDelivered = false;
-        }
-        if (m_pos == m_end && !Fill()) {
-            // End of input: a final lone CR with nothing before it gives no
-            // line; gathered bytes make the last line.
-            m_after = After::nothing;
-            if (m_bEnd)
-                return false;
-            m_bEnd = true;
-            if (m_carry.empty())
-                return false;
-            m_bCarryDelivered = true;
-            visit(std::string_view(m_carry));
-            return false;
-        }
-        if (m_after != After::nothing) {
-            // A byte follows the CR of the previous line end.
-            const bool emptyLine = m_after == After::emptyCr;
-            m_after = After::nothing;
-            if (*m_pos == '\n')
-                ++m_pos;
-            if (emptyLine && !visit(std::string_view()))
+        switch (Advance()) {
+        case Step::ready:
+            break;
+        case Step::again:
+            continue;
+        case Step::emptyLine:
+            if (!visit(std::string_view()))
                 return true;
             continue;
+        case Step::lastLine:
+            visit(std::string_view(m_carry));
+            return false;
+        case Step::end:
+            return false;
         }
         const char* lineEnd = FindLineEnd(m_pos, m_end);
         if (lineEnd == m_end) {

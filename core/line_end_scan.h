@@ -2,7 +2,7 @@
 // Finding the next line-end byte (LF or CR) in a buffer: the inner loop of
 // every line read, so it looks at 16 bytes per step where SSE2 is there.
 
-#include <cstring>
+#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

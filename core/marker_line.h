@@ -4,7 +4,12 @@
 
 #include <string_view>
 
+inline constexpr std::string_view kMarkerStart = "#DATA";
+
 inline bool IsMarkerLine(std::string_view line)
 {
-    return line.starts_with("#DATA");
+    return line.starts_with(kMarkerStart);
 }
+
+// A line that does not begin with this byte is no marker line.
+inline constexpr char kMarkerFirstByte = kMarkerStart.front();

@@ -1,0 +1,250 @@
+// The line rule, byte for byte: one table of inputs and the lines they
+// read as, checked through every way of reading (ReadString, SkipLines,
+// PassLines) over many file read sizes and archive buffer sizes, so that
+// every line end falls on a buffer boundary somewhere.
+
+#include "core/archive.h"
+#include "framework/base/cmemfile.h"
+#include "framework/base/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct LineCase {
+    const char* name;
+    std::string input;
+    Lines lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string Bytes(std::size_t count, char byte = 'x')
+{
+    return std::string(count, byte);
+}
+
+// Many lines of every length up to 70 with LF, CR LF and lone CR ends,
+// some beginning with '#': lines that cross the scan's 64-byte chunks.
+LineCase MixedLines()
+{
+    LineCase mixed {"many mixed lines", {}, {}};
+    for (int i = 0; i < 400; ++i) {
+        std::string line(i % 11 == 3 ? "#" : "");
+        line.append(static_cast<std::size_t>(i % 71), static_cast<char>('a' + i % 26));
+        if (i % 13 == 5 && !line.empty())
+            line[line.size() / 2] = '\0';
+        mixed.lines.push_back(line);
+        mixed.input.append(line).append(i % 7 == 0 ? "\r\n" : i % 17 == 0 ? "\r" : "\n");
+    }
+    return mixed;
+}
+
+const std::vector<LineCase>& Cases()
+{
+    static const std::vector<LineCase> cases = {
+        {"empty input", "", {}},
+        {"LF ends", "AB\nCD\n", {"AB", "CD"}},
+        {"CR LF ends", "AB\r\nCD\r\n", {"AB", "CD"}},
+        {"unterminated last line", "AB\nCD", {"AB", "CD"}},
+        {"empty line between", "AB\n\nCD\n", {"AB", "", "CD"}},
+        {"one LF", "\n", {""}},
+        {"two CR LF", "\r\n\r\n", {"", ""}},
+        {"final CR ends the line", "AB\r", {"AB"}},
+        {"final CR alone yields no line", "AB\n\r", {"AB"}},
+        {"300 bytes", Bytes(300) + "\n", {Bytes(300)}},
+        {"exactly 128 bytes", Bytes(128), {Bytes(128)}},
+        {"exactly 256 bytes then CR LF", Bytes(256) + "\r\n", {Bytes(256)}},
+        {"high bytes unchanged", "\xE9\xFF\n", {"\xE9\xFF"}},
+        // Our choices: NUL bytes are bytes; a CR followed by another byte
+        // ends the line on its own, wherever the buffer ends.
+        {"NUL kept", std::string("A\0B\n", 4), {std::string("A\0B", 3)}},
+        {"NUL in a long line", Bytes(5) + std::string(1, '\0') + Bytes(200) + "\nZ\n",
+         {Bytes(5) + std::string(1, '\0') + Bytes(200), "Z"}},
+        {"NUL line", std::string("\0\n", 2), {std::string(1, '\0')}},
+        {"CR then another byte", "AB\rXY\n", {"AB", "XY"}},
+        {"CR CR LF", "AB\r\r\n", {"AB", ""}},
+        {"lone CR as 128th byte", Bytes(127) + "\rXY\n", {Bytes(127), "XY"}},
+        {"lone CR as 129th byte", Bytes(128) + "\rXY\n", {Bytes(128), "XY"}},
+        {"CR only", "\r", {}},
+        {"CR CR", "\r\r", {""}},
+        {"old Mac line ends", "A\rB\rC", {"A", "B", "C"}},
+        {"CR first", "\rX", {"", "X"}},
+        {"final CR after CR LF", "AB\r\n\r", {"AB"}},
+        {"two LF", "\n\n", {"", ""}},
+        {"mixed ends", "A\nB\r\nC\rD", {"A", "B", "C", "D"}},
+        {"LF CR LF", "\n\r\n", {"", ""}},
+        {"marker-like lines", "#DATA\nA\n#B\n\n#\nC", {"#DATA", "A", "#B", "", "#", "C"}},
+        MixedLines(),
+    };
+    return cases;
+}
+
+struct Reading {
+    std::size_t maxRead;
+    std::size_t bufferSize;
+};
+
+std::vector<Reading> Readings()
+{
+    std::vector<Reading> readings;
+    for (std::size_t maxRead : {std::size_t {1}, std::size_t {2}, std::size_t {3}, std::size_t {64},
+                                std::size_t {127}, std::size_t {129}, SIZE_MAX})
+        for (std::size_t bufferSize : {1, 2, 3, 7, 63, 64, 65, 128, 4096, 65536})
+            readings.push_back({maxRead, bufferSize});
+    return readings;
+}
+
+std::string Describe(const Reading& reading)
+{
+    return "maxRead " + std::to_string(reading.maxRead) + ", buffer " + std::to_string(reading.bufferSize);
+}
+
+// What SkipLines should pass over: up to `count` lines, ending before one
+// that begins with `stop`.
+std::size_t ModelSkip(const Lines& lines, std::size_t& next, std::size_t count, char stop)
+{
+    std::size_t skipped = 0;
+    while (skipped < count && next < lines.size() && !(lines[next].starts_with(stop))) {
+        ++next;
+        ++skipped;
+    }
+    return skipped;
+}
+
+// Lines 0, every, 2·every, ... read through PassLines, with ReadString
+// taking each line that PassLines leaves.
+Lines TakeEvery(CArchive& ar, std::size_t every, char stop)
+{
+    Lines taken;
+    auto record = [&taken](std::string_view line) { taken.emplace_back(line); };
+    const CArchive::LineTaker taker {
+        every, [](void* context, std::string_view line) { (*static_cast<decltype(record)*>(context))(line); },
+        &record};
+    std::size_t skip = 0;
+    for (;;) {
+        ar.PassLines(skip, stop, &taker);
+        std::string_view line;
+        if (!ar.ReadString(line))
+            return taken;
+        if (skip > 0) {
+            --skip;
+        } else {
+            record(line);
+            skip = every - 1;
+        }
+    }
+}
+
+class LineRule : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRule, ReadStringDeliversTheLines)
+{
+    const LineCase& c = GetParam();
+    for (const Reading& reading : Readings()) {
+        SCOPED_TRACE(Describe(reading));
+        CMemFile file(c.input, reading.maxRead);
+        CArchive ar(&file, CArchive::load, reading.bufferSize);
+        Lines read;
+        CString line = "stale";
+        while (ar.ReadString(line))
+            read.emplace_back(line.Str());
+        EXPECT_EQ(read, c.lines);
+        EXPECT_TRUE(line.IsEmpty());
+        EXPECT_FALSE(ar.ReadString(line));  // and false from then on
+        EXPECT_TRUE(line.IsEmpty());
+    }
+}
+
+TEST_P(LineRule, SkipLinesPassesOverTheSameLines)
+{
+    const LineCase& c = GetParam();
+    for (const Reading& reading : Readings())
+        for (std::size_t count : {std::size_t {1}, std::size_t {3}, std::size_t {64}, SIZE_MAX})
+            for (char stop : {'#', 'x'}) {
+                SCOPED_TRACE(Describe(reading) + ", skip " + std::to_string(count) + ", stop " + stop);
+                CMemFile file(c.input, reading.maxRead);
+                CArchive ar(&file, CArchive::load, reading.bufferSize);
+                std::size_t next = 0;
+                for (int round = 0; round < 1000; ++round) {
+                    ASSERT_EQ(ar.SkipLines(count, stop), ModelSkip(c.lines, next, count, stop));
+                    std::string_view line;
+                    const bool found = ar.ReadString(line);
+                    ASSERT_EQ(found, next < c.lines.size());
+                    if (!found)
+                        break;
+                    ASSERT_EQ(line, c.lines[next]);
+                    ++next;
+                }
+                EXPECT_EQ(ar.SkipLines(count, stop), 0u);
+            }
+}
+
+TEST_P(LineRule, PassLinesTakesEveryNthLine)
+{
+    const LineCase& c = GetParam();
+    for (const Reading& reading : Readings())
+        for (std::size_t every : {2, 3, 16})
+            for (char stop : {'#', 'a'}) {
+                SCOPED_TRACE(Describe(reading) + ", every " + std::to_string(every) + ", stop " + stop);
+                CMemFile file(c.input, reading.maxRead);
+                CArchive ar(&file, CArchive::load, reading.bufferSize);
+                Lines expected;
+                for (std::size_t i = 0; i < c.lines.size(); i += every)
+                    expected.push_back(c.lines[i]);
+                EXPECT_EQ(TakeEvery(ar, every, stop), expected);
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineRule, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<LineCase>& param) {
+                             std::string name;
+                             for (const char* p = param.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(ArchiveMode, ReadingAStoringArchiveAndWritingALoadingOneFail)
+{
+    CMemFile file;
+    CArchive storing(&file, CArchive::store);
+    CString line;
+    EXPECT_THROW(storing.ReadString(line), CArchiveException);
+    CArchive loading(&file, CArchive::load);
+    EXPECT_THROW(loading.WriteString("A"), CArchiveException);
+    EXPECT_TRUE(storing.IsStoring());
+    EXPECT_TRUE(loading.IsLoading());
+}
+
+TEST(ArchiveReadError, ReachesTheCallerAndKeepsTheLinesDelivered)
+{
+    CFile::SetFaultForTesting({"faulty", EIO, 0, 6});
+    CMemFile file("AB\nCD\nEFGH\n", 3, "/data/faulty.asc");
+    CArchive ar(&file, CArchive::load, 3);
+    CString line;
+    ASSERT_TRUE(ar.ReadString(line));
+    EXPECT_EQ(line, "AB");
+    ASSERT_TRUE(ar.ReadString(line));
+    EXPECT_EQ(line, "CD");
+    try {
+        ar.ReadString(line);
+        ADD_FAILURE() << "no read error";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::hardIO);
+        EXPECT_EQ(e.GetErrorMessage(), "A hardware I/O error was reported while accessing /data/faulty.asc.");
+    }
+    CFile::ClearFaultForTesting();
+}
+
+}  // namespace
