@@ -1,0 +1,12 @@
+#pragma once
+// CAboutDlg: the About box, dialog template 100. OK, Enter, Esc and the
+// close box end it; nothing else happens.
+
+#include "framework/ui/dialog.h"
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,16 @@
+#pragma once
+// CChildFrame: the document window. All its behaviour is the framework's
+// MDI child window; the document template creates it by class name.
+
+#include "framework/ui/mdi_child_wnd.h"
+
+class CChildFrame : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CChildFrame)
+public:
+    CChildFrame();
+    ~CChildFrame() override;
+
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,35 @@
+#pragma once
+// CMainFrame: the main window. OnCreate makes its bars: the toolbar and the
+// banner bar as the two bands of the rebar along the top, and the status bar
+// with the message pane and the Caps Lock, Num Lock and Scroll Lock panes.
+
+#include "framework/ui/dialog_bar.h"
+#include "framework/ui/mdi_frame_wnd.h"
+#include "framework/ui/rebar.h"
+#include "framework/ui/status_bar.h"
+#include "framework/ui/tool_bar.h"
+
+class CMainFrame : public CMDIFrameWnd {
+    DECLARE_DYNAMIC(CMainFrame)
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+
+    CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+    CToolBar& GetToolBar() { return m_wndToolBar; }
+    CReBar& GetReBar() { return m_wndReBar; }
+    CDialogBar& GetBannerBar() { return m_wndDlgBar; }
+
+protected:
+    int OnCreate(CREATESTRUCT& cs) override;
+
+private:
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CReBar m_wndReBar;
+    CDialogBar m_wndDlgBar;
+
+    DECLARE_MESSAGE_MAP()
+};

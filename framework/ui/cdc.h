@@ -1,0 +1,50 @@
+#pragma once
+// CDC: a device context over a QPainter. Coordinates are logical; the
+// mapping mode is always MM_TEXT (one unit is one pixel, y downward), and
+// the viewport origin shifts logical to device coordinates. No font, pen
+// or colour is selected by the program: the painter's defaults are used.
+//
+// A context without a painter is the screen: it can measure text in the
+// application's default font, but draws nothing.
+
+#include "geometry.h"
+
+#include <QFont>
+
+#include <string_view>
+
+class QPainter;
+
+constexpr int MM_TEXT = 1;
+
+class CDC {
+public:
+    CDC();                              // the screen
+    explicit CDC(QPainter* painter);    // a window, an image or a printer page
+    virtual ~CDC() = default;
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    // Width and height of `text` in the current font: the advance of the
+    // decoded text and the font's line height.
+    CSize GetTextExtent(std::string_view text) const;
+    // Draws `text` with the top-left corner of its cell at (x, y).
+    void TextOut(std::int64_t x, std::int64_t y, std::string_view text);
+
+    int SetMapMode(int mapMode);
+    int GetMapMode() const { return m_nMapMode; }
+    void SetViewportOrg(std::int64_t x, std::int64_t y) { m_viewportOrg = {x, y}; }
+    CPoint64 GetViewportOrg() const { return m_viewportOrg; }
+
+    // The part of the device that may be drawn on, in logical coordinates.
+    CRect64 GetClipBox() const;
+
+    virtual bool IsPrinting() const { return false; }
+    QPainter* GetPainter() const { return m_pPainter; }
+
+private:
+    QPainter* m_pPainter = nullptr;
+    QFont m_screenFont;
+    int m_nMapMode = MM_TEXT;
+    CPoint64 m_viewportOrg;
+};

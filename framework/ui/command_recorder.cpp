@@ -1,0 +1,21 @@
+#include "command_recorder.h"
+
+namespace {
+CCommandRecorder* g_pRecorder = nullptr;
+}
+
+CCommandRecorder::CCommandRecorder() : m_pPrevious(g_pRecorder)
+{
+    g_pRecorder = this;
+}
+
+CCommandRecorder::~CCommandRecorder()
+{
+    g_pRecorder = m_pPrevious;
+}
+
+void CCommandRecorder::Note(unsigned nID, bool ran)
+{
+    if (g_pRecorder)
+        g_pRecorder->m_commands.push_back({nID, ran});
+}

@@ -1,0 +1,23 @@
+#include "dialog_bar.h"
+
+#include "dialog_template.h"
+
+#include "res/dialogs.h"
+
+#include <QApplication>
+
+IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
+
+bool CDialogBar::Create(CWnd* parent, unsigned nIDTemplate, unsigned style, unsigned nID)
+{
+    const DialogResource* dialog = FindDialogResource(nIDTemplate);
+    if (!dialog || !parent || !parent->GetWidget())
+        return false;
+    auto* widget = new QWidget(parent->GetWidget());
+    widget->setObjectName(QStringLiteral("dialogbar%1").arg(nID));
+    const CDialogUnits units(QApplication::font());
+    CreateDialogControls(widget, *dialog, units);
+    widget->setFixedSize(DialogSize(*dialog, units));
+    JoinFrame(parent, widget, style, nID);
+    return true;
+}

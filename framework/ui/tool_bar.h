@@ -1,0 +1,45 @@
+#pragma once
+// CToolBar: a row of flat buttons from a toolbar resource, one command per
+// button, images cut from the resource's bitmap. With CBRS_TOOLTIPS a
+// button shows its command's short name as a tooltip; with CBRS_FLYBY its
+// prompt goes to the frame's message pane (CFlyByPrompt).
+
+#include "control_bar.h"
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QToolBar;
+class CFlyByPrompt;
+
+constexpr unsigned TBSTYLE_FLAT = 0x0800u;
+
+class CToolBar : public CControlBar {
+    DECLARE_DYNAMIC(CToolBar)
+public:
+    CToolBar();
+    ~CToolBar() override;
+
+    // The bar's window in `parent` (a main frame), docked at the top.
+    bool CreateEx(CWnd* parent, unsigned ctrlStyle, unsigned style, unsigned nID);
+    bool LoadToolBar(unsigned nIDResource);
+    void SetBarStyle(unsigned style) override;
+
+    int GetCount() const { return static_cast<int>(m_buttons.size()); }
+    unsigned GetItemID(int index) const { return m_buttons.at(static_cast<std::size_t>(index)).id; }
+    QAction* GetButtonAction(unsigned nID) const;
+    QToolBar* GetToolBarWidget() const;
+
+    void OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler) override;
+
+private:
+    struct Button {
+        unsigned id;
+        QAction* action;  // null for a separator
+    };
+    bool FilterToolTip(QObject* watched);
+    std::vector<Button> m_buttons;
+    CFlyByPrompt* m_pFlyBy = nullptr;
+    QObject* m_pToolTipFilter = nullptr;
+};

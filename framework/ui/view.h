@@ -1,0 +1,67 @@
+#pragma once
+// CView: a window that shows a document. It lives in one document window
+// (which owns it), is one of its document's views, and is the first object
+// on a command's route through that window. Painting goes: a device for the
+// window, OnPrepareDC, OnDraw.
+
+#include "wnd.h"
+
+#include "framework/base/document.h"
+
+class CCmdUI;
+class CDC;
+class CFrameWnd;
+class QPaintEvent;
+struct CCreateContext;
+struct CPrintInfo;
+
+class CView : public CWnd, public CDocumentObserver {
+    DECLARE_DYNAMIC(CView)
+public:
+    CView() = default;
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    CFrameWnd* GetParentFrame() const { return m_pFrame; }
+
+    // Makes the view's widget inside `parentWidget` and joins the
+    // context's document.
+    bool Create(QWidget* parentWidget, CFrameWnd* frame, CCreateContext* context);
+
+    // Once, after the document is loaded or made new: the base refreshes
+    // the whole view.
+    virtual void OnInitialUpdate();
+    // A document's update notification: the whole view is repainted.
+    void OnUpdate(CDocumentObserver* sender, long hint, CObject* hintObject) override;
+
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+    virtual void OnDraw(CDC* pDC) = 0;
+
+    // Printing: the printing framework calls these in this order.
+    virtual bool OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+
+    void Invalidate(bool erase = true);
+
+    // The framework's paint step, called by the widget for every repaint.
+    void OnPaint(QPaintEvent* event);
+
+    bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
+
+protected:
+    // The standard print commands; the printing framework fills them in.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // Pane switching: a view here is never split, so the rule disables it.
+    void OnNextPaneCmd(unsigned nID);
+    void OnUpdateNextPaneMenu(CCmdUI* pCmdUI);
+
+    virtual QWidget* CreateViewWidget(QWidget* parentWidget) = 0;
+
+    CDocument* m_pDocument = nullptr;
+    CFrameWnd* m_pFrame = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,136 @@
+#include "win_app.h"
+
+#include "doc_template.h"
+#include "frame_wnd.h"
+#include "message_box.h"
+#include "resource_loading.h"
+
+#include "res/resource_ids.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnUpdateRecentFileMenu)
+END_MESSAGE_MAP()
+
+namespace {
+CWinApp* g_pApp = nullptr;
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+CWinApp::CWinApp(const char* appName)
+    : m_pszAppName(appName ? CString(appName) : AfxLoadString(AFX_IDS_APP_TITLE))
+{
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+bool CWinApp::InitInstance()
+{
+    AfxSetMessageBoxCaption(m_pszAppName);
+    if (!m_bIdleHooked) {
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+            // Idle work runs once per wake-up, when the loop is about to wait.
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, qApp, [this] { m_bIdlePending = true; });
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] {
+                if (!m_bIdlePending)
+                    return;
+                m_bIdlePending = false;
+                OnIdle(0);
+            });
+            m_bIdleHooked = true;
+        }
+    }
+    return true;
+}
+
+int CWinApp::ExitInstance()
+{
+    CloseAllDocuments();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) {
+        m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+    }
+    m_templates.clear();
+    return 0;
+}
+
+int CWinApp::Run()
+{
+    QApplication::exec();
+    return ExitInstance();
+}
+
+bool CWinApp::OnIdle(long)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        frame->OnIdleUpdateCmdUI();
+    return false;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)
+{
+    m_templates.emplace_back(docTemplate);
+}
+
+void CWinApp::CloseAllDocuments()
+{
+    for (const auto& docTemplate : m_templates)
+        docTemplate->CloseAllDocuments();
+}
+
+CDocument* CWinApp::OpenDocumentFile(const char* pathName)
+{
+    return m_templates.empty() ? nullptr : m_templates.front()->OpenDocumentFile(pathName);
+}
+
+void CWinApp::AddToRecentFileList(const CString&) {}
+
+void CWinApp::OnFileNew()
+{
+    if (!m_templates.empty())
+        m_templates.front()->OpenDocumentFile(nullptr);
+}
+
+// The Open dialog and Print Setup come with the file and printing commands.
+void CWinApp::OnFileOpen() {}
+
+void CWinApp::OnFilePrintSetup() {}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->GetWidget())
+        m_pMainWnd->GetWidget()->close();
+}
+
+void CWinApp::OnOpenRecentFile(unsigned) {}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    // No recent-file list is kept yet: the placeholder stays grayed.
+    pCmdUI->Enable(false);
+}
+
+int AfxWinMain(CWinApp& app, int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 1;
+    }
+    return app.Run();
+}

@@ -1,0 +1,136 @@
+#include "support/app_fixture.h"
+
+#include "framework/ui/mdi_child_wnd.h"
+#include "framework/ui/text_codec.h"
+#include "view/spectrel_view.h"
+#include "core/spectrel_doc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <cstring>
+
+void EnsureApplication()
+{
+    if (qApp)
+        return;
+    static int argc = 1;
+    static char name[] = "spectrel-widget-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+bool OnX11()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform && std::strcmp(platform, "xcb") == 0;
+}
+
+void ProcessEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void RunEventLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void AppTest::SetUp()
+{
+    if (OnX11() && !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs the X server that the test script starts";
+    EnsureApplication();
+    m_messages = std::make_unique<CMessageBoxRecorder>();
+    m_fileDialogs = std::make_unique<CFileDialogAnswerer>();
+    ASSERT_TRUE(theApp.InitInstance());
+    QWidget* window = Frame()->GetWidget();
+    // Room for both bands side by side, whatever the screen.
+    window->resize(1024, 768);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ProcessEvents();
+}
+
+void AppTest::TearDown()
+{
+    if (!qApp)
+        return;
+    theApp.ExitInstance();
+    ProcessEvents();
+    m_fileDialogs.reset();
+    m_messages.reset();
+}
+
+CMainFrame* AppTest::Frame() const
+{
+    return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+}
+
+CSpectrelDoc* AppTest::NewDocument()
+{
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N));
+    return dynamic_cast<CSpectrelDoc*>(Frame()->GetActiveDocument());
+}
+
+CMDIChildWnd* AppTest::ActiveChild() const
+{
+    return Frame()->MDIGetActive();
+}
+
+CSpectrelView* AppTest::ActiveView() const
+{
+    CMDIChildWnd* child = ActiveChild();
+    return child ? dynamic_cast<CSpectrelView*>(child->GetActiveView()) : nullptr;
+}
+
+void AppTest::PressKeys(const QKeySequence& keys)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Frame()->GetWidget();
+    const QKeyCombination combination = keys[0];
+    QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+    ProcessEvents();
+}
+
+QMenu* AppTest::OpenPopup(const QString& title)
+{
+    for (QAction* action : Frame()->GetMainWindow()->menuBar()->actions())
+        if (action->menu() && action->text() == title) {
+            QMenu* popup = action->menu();
+            emit popup->aboutToShow();
+            return popup;
+        }
+    return nullptr;
+}
+
+QAction* AppTest::FindAction(QMenu* popup, unsigned nID)
+{
+    if (!popup)
+        return nullptr;
+    for (QAction* action : popup->actions())
+        if (!action->isSeparator() && action->data().toUInt() == nID)
+            return action;
+    return nullptr;
+}
+
+QString AppTest::MessagePane() const
+{
+    return DecodeText(Frame()->GetMessageText());
+}
+
+QString AppTest::MainCaption() const
+{
+    return Frame()->GetWidget()->windowTitle();
+}

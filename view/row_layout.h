@@ -1,0 +1,16 @@
+#pragma once
+// Which rows of the data view meet a band of document coordinates. Row i
+// is drawn with the top of its text at (i + 1) * pitch, so it covers
+// [(i + 1) * pitch, (i + 2) * pitch); one row more on each side is kept for
+// glyphs that reach past their cell.
+
+#include <cstdint>
+
+struct RowSpan {
+    std::int64_t first = 0;  // inclusive
+    std::int64_t last = 0;   // exclusive
+};
+
+// Rows of 0 .. rowCount - 1 that meet [top, bottom); every row when
+// `pitch` is not positive.
+RowSpan RowsMeeting(std::int64_t top, std::int64_t bottom, std::int64_t pitch, std::int64_t rowCount);
