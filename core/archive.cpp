@@ -69,7 +69,8 @@ CArchive::Pass CArchive::PassLines(std::size_t& skip, char stop, const LineTaker
             if (skip > 0) {
                 --skip;
             } else {
-                taker->take(taker->context, std::string_view());
+                const ScannedLine empty {m_pos, 0};
+                taker->take(taker->context, &empty, 1);
                 skip = taker->every - 1;
             }
             continue;
@@ -84,8 +85,8 @@ CArchive::Pass CArchive::PassLines(std::size_t& skip, char stop, const LineTaker
         LineScan scan {skip, taker ? taker->every : 0, taken, 0};
         const char* next = ScanLfLines(m_pos, m_end, stop, scan);
         skip = scan.skip;
-        for (std::size_t i = 0; i < scan.takenCount; ++i)
-            taker->take(taker->context, std::string_view(taken[i].begin, taken[i].length));
+        if (scan.takenCount != 0)
+            taker->take(taker->context, taken, scan.takenCount);
         if (next == m_pos)
             return Pass::line;
         m_pos = next;

@@ -78,7 +78,8 @@ public:
     enum class Pass { done, stop, line, end };
     struct LineTaker {
         std::size_t every;
-        void (*take)(void* context, std::string_view line);
+        // The lines, in file order, a batch at a time.
+        void (*take)(void* context, const ScannedLine* lines, std::size_t count);
         void* context;
     };
     Pass PassLines(std::size_t& skip, char stop, const LineTaker* taker);

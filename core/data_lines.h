@@ -20,14 +20,19 @@ void ForEachNthDataLine(CArchive& ar, int keepEvery, Visit&& visit)
 {
     const auto every = static_cast<std::size_t>(keepEvery);
     using Visitor = std::remove_reference_t<Visit>;
-    const CArchive::LineTaker taker {
-        every, [](void* context, std::string_view line) { (*static_cast<Visitor*>(context))(line); }, &visit};
+    const CArchive::LineTaker taker {every,
+                                     [](void* context, const ScannedLine* lines, std::size_t count) {
+                                         auto& visitor = *static_cast<Visitor*>(context);
+                                         for (std::size_t i = 0; i < count; ++i)
+                                             visitor(std::string_view(lines[i].begin, lines[i].length));
+                                     },
+                                     &visit};
     bool afterMarker = false;
     std::size_t skip = 0;  // data lines to pass over before the next visit
     for (;;) {
         if (!afterMarker)
             ar.SkipLines(SIZE_MAX, kMarkerFirstByte);
-        else if (every > 1)
+        else
             ar.PassLines(skip, kMarkerFirstByte, &taker);
         // The lines that the passing leaves, one by one.
         const bool more = ar.ForEachLine([&](std::string_view line) {
@@ -43,7 +48,7 @@ void ForEachNthDataLine(CArchive& ar, int keepEvery, Visit&& visit)
             }
             visit(line);
             skip = every - 1;
-            return every == 1;
+            return false;
         });
         if (!more)
             return;

@@ -6,15 +6,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 // Large enough that the per-block overhead vanishes, small enough that the
 // unused tail of the last block costs little (untouched pages are not
-// resident anyway: the allocator maps blocks of this size lazily).
+// resident: blocks are mapped lazily).
 constexpr std::size_t kBlockBytes = std::size_t{16} << 20;
+// Blocks are mapped in whole huge pages, which the system may back with
+// huge pages: far fewer page faults while a big file loads.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Room for the line ends of a block, reserved when it is made so that the
+// index of lines of 16 bytes or more never has to move.
+constexpr std::size_t kLinesPerBlock = kBlockBytes / 16;
 
 std::size_t g_allocationLimit = 0;
 std::size_t g_allocated = 0;
+
+std::size_t MappedSize(std::size_t capacity)
+{
+    return (capacity + kHugePage - 1) / kHugePage * kHugePage;
+}
 }  // namespace
 
 CStringArray::~CStringArray()
@@ -31,16 +43,29 @@ char* CStringArray::AllocateBlock(std::size_t capacity)
 {
     if (g_allocationLimit != 0 && g_allocated + capacity > g_allocationLimit)
         throw CMemoryException();
-    auto* bytes = static_cast<char*>(std::malloc(capacity));
-    if (!bytes)
+    // Map one huge page more than needed and trim the ends so that the
+    // block starts on a huge-page boundary.
+    const std::size_t size = MappedSize(capacity);
+    void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         throw CMemoryException();
+    const auto address = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (address + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned != address)
+        ::munmap(mapped, aligned - address);
+    if (aligned + size != address + size + kHugePage)
+        ::munmap(reinterpret_cast<void*>(aligned + size), address + kHugePage - aligned);
+    auto* bytes = reinterpret_cast<char*>(aligned);
+#if defined(MADV_HUGEPAGE)
+    ::madvise(bytes, size, MADV_HUGEPAGE);
+#endif
     g_allocated += capacity;
     return bytes;
 }
 
 void CStringArray::FreeBlock(char* bytes, std::size_t capacity)
 {
-    std::free(bytes);
+    ::munmap(bytes, MappedSize(capacity));
     g_allocated -= capacity;
 }
 
@@ -61,6 +86,7 @@ CStringArray::Block& CStringArray::BlockFor(std::size_t length)
     block.capacity = capacity;
     block.firstIndex = m_count;
     try {
+        block.ends.reserve(kLinesPerBlock);
         m_blocks.push_back(std::move(block));
     } catch (const std::bad_alloc&) {
         FreeBlock(block.bytes, capacity);
@@ -69,26 +95,30 @@ CStringArray::Block& CStringArray::BlockFor(std::size_t length)
     return m_blocks.back();
 }
 
-CStringArray::Index CStringArray::Add(std::string_view line)
+CStringArray::Index CStringArray::AddToNewRoom(std::string_view line)
 {
     Block& block = BlockFor(line.size());
     try {
-        block.ends.push_back(static_cast<std::uint32_t>(block.used + line.size()));
+        block.Append(line);
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }
-    if (!line.empty())
-        std::memcpy(block.bytes + block.used, line.data(), line.size());
-    block.used += line.size();
     return m_count++;
 }
 
 const CStringArray::Block& CStringArray::BlockOf(Index index) const
 {
+    const auto holds = [this, index](std::size_t block) {
+        return m_blocks[block].firstIndex <= index &&
+               (block + 1 == m_blocks.size() || index < m_blocks[block + 1].firstIndex);
+    };
+    if (m_lastBlock < m_blocks.size() && holds(m_lastBlock))
+        return m_blocks[m_lastBlock];
     // The last block whose first index is not above `index`.
     auto it = std::upper_bound(m_blocks.begin(), m_blocks.end(), index,
                                [](Index i, const Block& b) { return i < b.firstIndex; });
-    return *(it - 1);
+    m_lastBlock = static_cast<std::size_t>(it - m_blocks.begin()) - 1;
+    return m_blocks[m_lastBlock];
 }
 
 std::string_view CStringArray::ViewAt(Index index) const

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,17 @@ public:
 
     // Appends a copy of the bytes and answers the new entry's index.
     // Throws CMemoryException when no memory is left; the list is unchanged.
-    Index Add(std::string_view line);
+    Index Add(std::string_view line)
+    {
+        if (!m_blocks.empty()) [[likely]] {
+            Block& last = m_blocks.back();
+            if (last.capacity - last.used >= line.size() && last.ends.size() < last.ends.capacity()) [[likely]] {
+                last.Append(line);
+                return m_count++;
+            }
+        }
+        return AddToNewRoom(line);
+    }
     Index Add(const CString& line) { return Add(line.View()); }
 
     // Throws CInvalidArgException for an index outside 0 .. GetSize() - 1.
@@ -54,8 +65,18 @@ private:
         std::size_t used = 0;
         Index firstIndex = 0;
         std::vector<std::uint32_t> ends;  // end offset of each line in `bytes`
+
+        // The index entry first: if it cannot grow, nothing has changed.
+        void Append(std::string_view line)
+        {
+            ends.push_back(static_cast<std::uint32_t>(used + line.size()));
+            if (!line.empty())
+                std::memcpy(bytes + used, line.data(), line.size());
+            used += line.size();
+        }
     };
 
+    Index AddToNewRoom(std::string_view line);
     Block& BlockFor(std::size_t length);
     const Block& BlockOf(Index index) const;
     static char* AllocateBlock(std::size_t capacity);
@@ -63,4 +84,5 @@ private:
 
     std::vector<Block> m_blocks;
     Index m_count = 0;
+    mutable std::size_t m_lastBlock = 0;  // where the last lookup ended: lines are read in order
 };

@@ -129,9 +129,13 @@ Lines TakeEvery(CArchive& ar, std::size_t every, char stop)
 {
     Lines taken;
     auto record = [&taken](std::string_view line) { taken.emplace_back(line); };
-    const CArchive::LineTaker taker {
-        every, [](void* context, std::string_view line) { (*static_cast<decltype(record)*>(context))(line); },
-        &record};
+    const CArchive::LineTaker taker {every,
+                                     [](void* context, const ScannedLine* lines, std::size_t count) {
+                                         for (std::size_t i = 0; i < count; ++i)
+                                             (*static_cast<decltype(record)*>(context))(
+                                                 std::string_view(lines[i].begin, lines[i].length));
+                                     },
+                                     &record};
     std::size_t skip = 0;
     for (;;) {
         ar.PassLines(skip, stop, &taker);
@@ -195,7 +199,7 @@ TEST_P(LineRule, PassLinesTakesEveryNthLine)
 {
     const LineCase& c = GetParam();
     for (const Reading& reading : Readings())
-        for (std::size_t every : {2, 3, 16})
+        for (std::size_t every : {1, 2, 3, 16})
             for (char stop : {'#', 'a'}) {
                 SCOPED_TRACE(Describe(reading) + ", every " + std::to_string(every) + ", stop " + stop);
                 CMemFile file(c.input, reading.maxRead);
