@@ -36,7 +36,7 @@ std::int64_t ClampScroll(std::int64_t position, std::int64_t range)
 
 ScrollBarMapping::ScrollBarMapping(std::int64_t range) : m_nRange(std::max<std::int64_t>(0, range))
 {
-    m_nScale = m_nRange / INT_MAX + 1;
+    m_nScale = m_nRange <= INT_MAX ? 1 : (m_nRange + INT_MAX - 1) / INT_MAX;
     m_nBarMax = static_cast<int>(m_nRange / m_nScale);
 }
 

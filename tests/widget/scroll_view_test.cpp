@@ -1,0 +1,324 @@
+// The data view: scroll arithmetic, user scrolling, and the layout of rows.
+
+#include "support/app_fixture.h"
+
+#include "core/spectrel_doc.h"
+#include "framework/ui/cdc.h"
+#include "framework/ui/mdi_child_wnd.h"
+#include "framework/ui/scroll_arithmetic.h"
+#include "view/row_layout.h"
+#include "view/spectrel_view.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <climits>
+
+namespace {
+
+struct ArithmeticRow {
+    const char* name;
+    CSize64 extent;
+    CSize64 client;
+    std::int64_t page;
+    std::int64_t line;
+    bool vertical;
+    bool horizontal;
+    std::int64_t range;
+};
+
+constexpr int kBar = 15;
+
+TEST(ScrollArithmetic, StepsBarsAndRangeFollowTheExtent)
+{
+    const ArithmeticRow rows[] = {
+        // 59 rows of 16 pixels in a 400 pixel window.
+        {"59 rows", {1, 960}, {400, 400}, 96, 9, true, false, 560},
+        {"under 100: no line step", {1, 99}, {400, 50}, 9, 0, true, false, 49},
+        {"empty document", {1, 16}, {400, 400}, 1, 0, false, false, 0},
+        {"fits exactly", {1, 400}, {400, 400}, 40, 4, false, false, 0},
+        {"width needs the room the vertical bar takes", {390, 960}, {400, 400}, 96, 9, true, true, 560 + kBar},
+        {"wide only", {800, 100}, {400, 400}, 10, 1, false, true, 0},
+    };
+    for (const ArithmeticRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(DefaultPageStep(row.extent).cy, row.page);
+        EXPECT_EQ(DefaultLineStep(row.extent).cy, row.line);
+        const ScrollBarNeeds needs = NeededScrollBars(row.extent, row.client, kBar, kBar);
+        EXPECT_EQ(needs.vertical, row.vertical);
+        EXPECT_EQ(needs.horizontal, row.horizontal);
+        const std::int64_t client = row.client.cy - (needs.horizontal ? kBar : 0);
+        EXPECT_EQ(needs.vertical ? ScrollRange(row.extent.cy, client) : 0, row.range);
+    }
+    // A width of 1 never needs the horizontal bar.
+    EXPECT_EQ(DefaultPageStep({1, 960}).cx, 0);
+}
+
+TEST(ScrollArithmetic, RangesBeyond32BitsAreMappedAndReachTheEnd)
+{
+    for (const std::int64_t range : {std::int64_t{560}, std::int64_t{INT_MAX}, std::int64_t{INT_MAX} + 1,
+                                     std::int64_t{16} * (std::int64_t{INT_MAX} - 1)}) {
+        SCOPED_TRACE(range);
+        const ScrollBarMapping mapping(range);
+        EXPECT_LE(mapping.BarMaximum(), INT_MAX);
+        EXPECT_EQ(mapping.ToBar(range), mapping.BarMaximum());
+        EXPECT_EQ(mapping.FromBar(mapping.BarMaximum()), range);
+        EXPECT_EQ(mapping.FromBar(0), 0);
+        const std::int64_t middle = range / 2;
+        EXPECT_LE(std::abs(mapping.FromBar(mapping.ToBar(middle)) - middle), mapping.Scale());
+        if (range <= INT_MAX) {
+            EXPECT_EQ(mapping.Scale(), 1);
+        }
+    }
+}
+
+TEST(RowLayout, RowsMeetingABandIncludeEveryRowThatTouchesIt)
+{
+    struct Row {
+        std::int64_t top, bottom, pitch, count;
+    };
+    const Row rows[] = {{0, 400, 16, 59}, {560, 960, 16, 59}, {17, 18, 16, 59}, {0, 0, 16, 0},
+                        {736000000, 736000400, 16, 46000000}};
+    for (const Row& row : rows) {
+        const RowSpan span = RowsMeeting(row.top, row.bottom, row.pitch, row.count);
+        for (std::int64_t i = 0; i < std::min<std::int64_t>(row.count, 100); ++i) {
+            const std::int64_t index = row.count > 100 ? row.count - 1 - i : i;
+            const bool meets = (index + 2) * row.pitch > row.top && (index + 1) * row.pitch < row.bottom;
+            if (meets) {
+                EXPECT_GE(index, span.first);
+                EXPECT_LT(index, span.last);
+            }
+        }
+        EXPECT_LE(span.last - span.first, (row.bottom - row.top) / row.pitch + 5);
+    }
+}
+
+class ScrollViewTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        if (IsSkipped())
+            return;
+        QApplication::setWheelScrollLines(3);
+        m_document = NewDocument();
+        ASSERT_NE(m_document, nullptr);
+        m_view = ActiveView();
+        ASSERT_NE(m_view, nullptr);
+        m_area = static_cast<QAbstractScrollArea*>(m_view->GetWidget());
+    }
+
+    // The 59-row example: an extent of 960 pixels in a window 400 high.
+    void UseExample()
+    {
+        m_view->SetScrollSizes(MM_TEXT, {1, 960});
+        ResizeClient(400, 400);
+    }
+    void ResizeClient(int width, int height)
+    {
+        m_area->resize(width, height);
+        ProcessEvents();
+    }
+    std::int64_t Position() const { return m_view->GetScrollPosition().y; }
+    void Act(QAbstractSlider::SliderAction action) { m_area->verticalScrollBar()->triggerAction(action); }
+    void Wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, m_area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_area->viewport(), &event);
+    }
+    void FillDocument(int rows)
+    {
+        for (int i = 0; i < rows; ++i)
+            m_document->m_dataLines.Add(QByteArray::number(4000 - i).append(" 0.5\t").toStdString());
+        m_document->m_nLineCount = rows + 1;
+        m_view->OnInitialUpdate();
+        ProcessEvents();
+    }
+
+    CSpectrelDoc* m_document = nullptr;
+    CSpectrelView* m_view = nullptr;
+    QAbstractScrollArea* m_area = nullptr;
+};
+
+TEST_F(ScrollViewTest, StartsAt800By800UntilTheInitialUpdateMeasuresTheDocument)
+{
+    const CSize sample = CDC().GetTextExtent("i222");
+    // Ctrl+N made an empty document: extent (1, sy), no bar.
+    EXPECT_EQ(m_view->GetTotalSize(), (CSize64{1, sample.cy}));
+    EXPECT_FALSE(m_view->IsScrollBarShown(Qt::Vertical));
+    FillDocument(59);
+    EXPECT_EQ(m_view->GetTotalSize(), (CSize64{1, 60 * sample.cy}));
+    EXPECT_EQ(m_view->GetPageStep().cy, 60 * sample.cy / 10);
+    EXPECT_EQ(m_view->GetLineStep().cy, 60 * sample.cy / 100);
+}
+
+TEST_F(ScrollViewTest, UserScrollingMovesByTheStepsOfTheExample)
+{
+    UseExample();
+    ASSERT_TRUE(m_view->IsScrollBarShown(Qt::Vertical));
+    EXPECT_FALSE(m_view->IsScrollBarShown(Qt::Horizontal));
+    EXPECT_EQ(m_view->GetScrollRange().cy, 560);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::int64_t position;
+    };
+    const Step steps[] = {
+        {"arrow down", [this] { Act(QAbstractSlider::SliderSingleStepAdd); }, 9},
+        {"track down", [this] { Act(QAbstractSlider::SliderPageStepAdd); }, 105},
+        {"wheel one notch down", [this] { Wheel(-120); }, 132},
+        {"wheel with Shift is not taken", [this] { Wheel(-120, Qt::ShiftModifier); }, 132},
+        {"wheel with Ctrl is not taken", [this] { Wheel(-120, Qt::ControlModifier); }, 132},
+        {"half a notch waits for the other half", [this] { Wheel(-60); }, 132},
+        {"the other half", [this] { Wheel(-60); }, 159},
+        {"arrow up", [this] { Act(QAbstractSlider::SliderSingleStepSub); }, 150},
+        {"keys do nothing", [this] { for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down, Qt::Key_End, Qt::Key_Home})
+                                          QTest::keyClick(m_area->viewport(), key); }, 150},
+        {"bottom", [this] { Act(QAbstractSlider::SliderToMaximum); }, 560},
+        {"past the end is clamped", [this] { Act(QAbstractSlider::SliderPageStepAdd); }, 560},
+        {"top", [this] { Act(QAbstractSlider::SliderToMinimum); }, 0},
+        {"before the start is clamped", [this] { Act(QAbstractSlider::SliderSingleStepSub); }, 0},
+        {"wheel up at the top", [this] { Wheel(120); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        ProcessEvents();
+        EXPECT_EQ(Position(), step.position);
+        EXPECT_EQ(m_area->verticalScrollBar()->value(), step.position);
+    }
+}
+
+TEST_F(ScrollViewTest, WheelStepIsCappedAtAPageStep)
+{
+    UseExample();
+    QApplication::setWheelScrollLines(20);
+    Wheel(-120);
+    EXPECT_EQ(Position(), 96);
+}
+
+TEST_F(ScrollViewTest, ExtentUnder100HasNoLineStepButTrackClicksStillMove)
+{
+    m_view->SetScrollSizes(MM_TEXT, {1, 99});
+    ResizeClient(400, 50);
+    Act(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Position(), 0);
+    Act(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(Position(), 9);
+}
+
+TEST_F(ScrollViewTest, ResizingClampsThePositionAndRemovesTheBarWhenAllFits)
+{
+    UseExample();
+    Act(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(Position(), 560);
+    ResizeClient(400, 300);
+    EXPECT_EQ(m_view->GetScrollRange().cy, 660);
+    EXPECT_EQ(Position(), 560);
+    ResizeClient(400, 600);
+    EXPECT_EQ(Position(), 360);  // the last row stays at the bottom edge
+    ResizeClient(400, 1000);
+    EXPECT_EQ(Position(), 0);
+    EXPECT_FALSE(m_view->IsScrollBarShown(Qt::Vertical));
+    EXPECT_FALSE(m_area->verticalScrollBar()->isVisible());
+}
+
+TEST_F(ScrollViewTest, AMoveThatChangesNothingDoesNotRepaint)
+{
+    UseExample();
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int* count;
+        explicit PaintCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++*count;
+            return false;
+        }
+    } counter(&paints);
+    m_area->viewport()->installEventFilter(&counter);
+    m_area->viewport()->repaint();
+    const int before = paints;
+    m_view->ScrollToPosition({0, 0});
+    Act(QAbstractSlider::SliderSingleStepSub);
+    ProcessEvents();
+    EXPECT_EQ(paints, before);
+    Act(QAbstractSlider::SliderSingleStepAdd);
+    ProcessEvents();
+    EXPECT_GT(paints, before);
+    m_area->viewport()->removeEventFilter(&counter);
+}
+
+TEST_F(ScrollViewTest, MiddleButtonPansTowardThePointer)
+{
+    UseExample();
+    QWidget* viewport = m_area->viewport();
+    QTest::mousePress(viewport, Qt::MiddleButton, Qt::NoModifier, QPoint(50, 100));
+    QCursor::setPos(viewport->mapToGlobal(QPoint(50, 200)));
+    RunEventLoopFor(180);
+    const std::int64_t moved = Position();
+    EXPECT_GE(moved, 20);  // 10 pixels per 50 ms tick
+    EXPECT_EQ(moved % 10, 0);
+    // Any key ends it.
+    QTest::keyClick(viewport, Qt::Key_Shift);
+    RunEventLoopFor(120);
+    EXPECT_EQ(Position(), moved);
+}
+
+TEST_F(ScrollViewTest, RowsAreDrawnAtTheSampleMarginOneRowApartBelowAnEmptyRow)
+{
+    FillDocument(59);
+    ResizeClient(400, 400);
+    m_view->ScrollToPosition({0, 5 * CDC().GetTextExtent("i222").cy + 3});
+    const QSize size = m_area->viewport()->size();
+    QImage drawn(size, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    m_area->viewport()->render(&drawn);
+
+    // What the rows must look like, drawn directly.
+    QImage expected(size, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.fillRect(expected.rect(), m_area->viewport()->palette().color(m_area->viewport()->backgroundRole()));
+        painter.setFont(m_area->viewport()->font());
+        painter.setPen(m_area->viewport()->palette().color(QPalette::WindowText));
+        const QFontMetrics metrics = painter.fontMetrics();
+        const int sx = metrics.horizontalAdvance("i222");
+        const int sy = metrics.height();
+        for (int i = 0; i < 59; ++i)
+            painter.drawText(QPoint(sx, static_cast<int>((i + 1) * sy - Position()) + metrics.ascent()),
+                             QString::fromStdString(std::string(m_document->m_dataLines.ViewAt(i))));
+    }
+    EXPECT_EQ(drawn, expected);
+
+    // A repaint of a band alone gives the same pixels in that band.
+    QImage band(size, QImage::Format_RGB32);
+    band.fill(Qt::white);
+    const QRect part(0, 137, size.width(), 41);
+    m_area->viewport()->render(&band, part.topLeft(), QRegion(part));
+    EXPECT_EQ(band.copy(part), drawn.copy(part));
+}
+
+TEST_F(ScrollViewTest, BytesThatAreNotUtf8ShowAsLatin1)
+{
+    m_document->m_dataLines.Add(std::string_view("caf\xe9", 4));
+    m_document->m_dataLines.Add(std::string_view("caf\xc3\xa9", 5));
+    m_document->m_nLineCount = 3;
+    m_view->OnInitialUpdate();
+    const CDC screen;
+    EXPECT_EQ(screen.GetTextExtent(std::string_view("caf\xe9", 4)).cx,
+              screen.GetTextExtent(std::string_view("caf\xc3\xa9", 5)).cx);
+}
+
+}  // namespace
