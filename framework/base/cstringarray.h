@@ -41,6 +41,7 @@ public:
         return AddToNewRoom(line);
     }
     Index Add(const CString& line) { return Add(line.View()); }
+    Index Add(const char* line) { return Add(std::string_view(line)); }
 
     // Throws CInvalidArgException for an index outside 0 .. GetSize() - 1.
     CString GetAt(Index index) const { return CString(ViewAt(index)); }
