@@ -14,7 +14,7 @@ constexpr DialogControlResource kAboutControls[] = {
     {Kind::staticText, IDC_STATIC, "Spectrel Version 1.0", 0, 40, 10, 119, 8, kLabel},
     {Kind::staticText, IDC_STATIC, "Copyright (C) 2024", 0, 40, 25, 119, 8, kLabel},
     {Kind::pushButton, 1 /* IDOK */, "OK", 0, 178, 7, 50, 16, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
-    {Kind::staticText, IDC_STATIC, "Written for the FTIR lab by the Spectrel authors", 0, 41, 43, 161, 12,
+    {Kind::staticText, IDC_STATIC, "Written for the FTIR lab", 0, 41, 43, 161, 12,
      kLabel},
     {Kind::staticText, IDC_STATIC,
      "This program basically drops the resolution of an ascii FTIR file. and saves every 16th data "
