@@ -46,15 +46,6 @@ std::string Spectrum()
     return bytes;
 }
 
-std::vector<std::string> Names(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(DecimateFaults, ReadErrorLeavesTheOutputAsItWas)
 {
     const TempDir dir;
@@ -64,7 +55,7 @@ TEST(DecimateFaults, ReadErrorLeavesTheOutputAsItWas)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.messages, "A hardware I/O error was reported while accessing " + input + ".\n");
     EXPECT_EQ(ReadBytes(output), "precious\n");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string> {"bad.asc", "out.asc"}));
+    EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string> {"bad.asc", "out.asc"}));
 }
 
 TEST(DecimateFaults, FullDiskRemovesANewOutputAndTheOthersAreConverted)
@@ -76,7 +67,7 @@ TEST(DecimateFaults, FullDiskRemovesANewOutputAndTheOthersAreConverted)
     const Result result = RunWithFault({"-n", "1", "-d", dir / "out", a, b}, "out/a.asc", 0, ENOSPC);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.messages, "Disk full while accessing " + dir / "out/a.asc" + ".\n");
-    EXPECT_EQ(Names(dir.Path() / "out"), (std::vector<std::string> {"b.asc"}));
+    EXPECT_EQ(FileNames(dir.Path() / "out"), (std::vector<std::string> {"b.asc"}));
     EXPECT_EQ(ReadBytes(dir / "out/b.asc"), Spectrum().substr(6));
 }
 
@@ -89,7 +80,7 @@ TEST(DecimateFaults, FullDiskOverAnExistingOutputKeepsIt)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.messages, "Disk full while accessing " + output + ".\n");
     EXPECT_EQ(ReadBytes(output), "precious\n");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string> {"in.asc", "out.asc"}));
+    EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string> {"in.asc", "out.asc"}));
 }
 
 }  // namespace

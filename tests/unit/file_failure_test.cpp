@@ -34,15 +34,6 @@ std::string FailureText(const std::function<void()>& action)
     return {};
 }
 
-std::vector<std::string> Names(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 unsigned Mode(const std::string& path)
 {
     struct stat info {};
@@ -112,7 +103,7 @@ TEST_F(DocumentFile, SaveWritesTheSelectionOverAnExistingFile)
     WriteDocumentFile(m_doc, CString(target));
     EXPECT_EQ(ReadBytes(target), "A\nC\n");
     EXPECT_EQ(Mode(target), 0640u);
-    EXPECT_EQ(Names(m_dir.Path()), (std::vector<std::string> {"source.asc", "target.asc"}));
+    EXPECT_EQ(FileNames(m_dir.Path()), (std::vector<std::string> {"source.asc", "target.asc"}));
     EXPECT_FALSE(m_doc.IsModified());
 }
 
@@ -177,9 +168,9 @@ TEST_F(DocumentFile, FailedSaveLeavesNothingHalfWritten)
         if (c.targetExists) {
             EXPECT_EQ(ReadBytes(target), "precious\n");
             EXPECT_EQ(Mode(target), 0604u);
-            EXPECT_EQ(Names(m_dir.Path()), (std::vector<std::string> {"source.asc", "target.asc"}));
+            EXPECT_EQ(FileNames(m_dir.Path()), (std::vector<std::string> {"source.asc", "target.asc"}));
         } else {
-            EXPECT_EQ(Names(m_dir.Path()), (std::vector<std::string> {"source.asc"}));
+            EXPECT_EQ(FileNames(m_dir.Path()), (std::vector<std::string> {"source.asc"}));
         }
     }
 }
@@ -196,7 +187,7 @@ TEST_F(DocumentFile, SaveRefusesWhatCannotBeWritten)
     EXPECT_EQ(FailureText([&] { WriteDocumentFile(m_doc, CString(folder)); }), "Access to " + folder + " was denied.");
     EXPECT_EQ(FailureText([&] { WriteDocumentFile(m_doc, CString(m_dir / "nowhere/x.asc")); }),
               m_dir / "nowhere/x.asc" + " contains an invalid path.");
-    EXPECT_EQ(Names(m_dir.Path()), (std::vector<std::string> {"readonly.asc", "source.asc"}));
+    EXPECT_EQ(FileNames(m_dir.Path()), (std::vector<std::string> {"readonly.asc", "source.asc"}));
 }
 
 TEST_F(DocumentFile, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
@@ -212,7 +203,7 @@ TEST_F(DocumentFile, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
     EXPECT_EQ(fs::read_symlink(link), real);
     EXPECT_EQ(ReadBytes(real), "A\nC\n");
     EXPECT_EQ(Mode(real), 0600u);
-    EXPECT_EQ(Names(m_dir.Path() / "real"), (std::vector<std::string> {"data.asc"}));
+    EXPECT_EQ(FileNames(m_dir.Path() / "real"), (std::vector<std::string> {"data.asc"}));
 }
 
 }  // namespace

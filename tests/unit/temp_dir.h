@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -24,3 +25,6 @@ private:
 
 // The whole content of a file ("" when it cannot be read).
 std::string ReadBytes(const std::string& path);
+
+// The names in a folder, sorted.
+std::vector<std::string> FileNames(const std::filesystem::path& folder);
