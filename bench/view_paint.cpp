@@ -1,0 +1,95 @@
+// Repaint cost of the data view: a 100-line and a 46-million-line document,
+// each scrolled to its end and painted into an image of the same size. The
+// view draws only the rows that meet the painted area, so both should cost
+// about the same.
+
+#include "core/spectrel_doc.h"
+#include "framework/ui/create_context.h"
+#include "view/spectrel_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+struct ViewFixture {
+    std::unique_ptr<CSpectrelDoc> document = std::make_unique<CSpectrelDoc>();
+    std::unique_ptr<CSpectrelView> view;
+    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+
+    explicit ViewFixture(std::int64_t rows)
+    {
+        char line[32];
+        for (std::int64_t i = 0; i < rows; ++i) {
+            const int length = std::snprintf(line, sizeof line, "%.5f\t%.6f", 4000.0 - static_cast<double>(i % 100000) * 0.0371,
+                                             static_cast<double>(i % 997) / 997.0);
+            document->m_dataLines.Add(std::string_view(line, static_cast<std::size_t>(length)));
+        }
+        document->m_nLineCount = static_cast<int>(rows + 1);
+        CCreateContext context;
+        context.m_pCurrentDoc = document.get();
+        view.reset(dynamic_cast<CSpectrelView*>(RUNTIME_CLASS(CSpectrelView)->CreateObject()));
+        view->Create(nullptr, nullptr, &context);
+        view->GetWidget()->resize(kWidth, kHeight);
+        view->GetWidget()->show();
+        QApplication::processEvents();
+        view->OnInitialUpdate();
+        view->ScrollToPosition({0, INT64_MAX});
+        QApplication::processEvents();
+    }
+    ~ViewFixture()
+    {
+        view.reset();  // leaves the document before it goes
+    }
+
+    void Paint()
+    {
+        auto* area = static_cast<QAbstractScrollArea*>(view->GetWidget());
+        area->viewport()->render(&image);
+    }
+};
+
+// One document at a time: the large one takes about a gigabyte.
+std::unique_ptr<ViewFixture> g_fixture;
+std::int64_t g_fixtureRows = -1;
+
+void RepaintAtEnd(benchmark::State& state)
+{
+    const std::int64_t rows = state.range(0);
+    if (g_fixtureRows != rows) {
+        g_fixture.reset();
+        g_fixture = std::make_unique<ViewFixture>(rows);
+        g_fixtureRows = rows;
+    }
+    ViewFixture* fixture = g_fixture.get();
+    for (auto _ : state)
+        fixture->Paint();
+    state.counters["scroll_y"] = static_cast<double>(fixture->view->GetScrollPosition().y);
+    state.counters["extent_y"] = static_cast<double>(fixture->view->GetTotalSize().cy);
+}
+
+BENCHMARK(RepaintAtEnd)->Arg(100)->Arg(46'000'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_fixture.reset();
+    return 0;
+}
