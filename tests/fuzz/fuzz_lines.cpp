@@ -1,0 +1,141 @@
+// libFuzzer target: random bytes through the line archive, with the
+// archive's buffer size, the file's read size and the way of reading also
+// taken from the input, compared with a reference model of the rules
+// written here on its own.
+//
+// Input: 4 bytes of settings, then the file's bytes.
+
+#include "core/archive.h"
+#include "core/data_lines.h"
+#include "framework/base/cmemfile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The line rule: LF, CR LF or a lone CR ends a line; a CR as the last byte
+// ends the line before it, if any; a last line without an end counts.
+Lines ModelLines(std::string_view in)
+{
+    Lines lines;
+    std::string line;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '\n' && in[i] != '\r') {
+            line += in[i];
+            continue;
+        }
+        if (in[i] == '\r' && i + 1 == in.size())
+            break;
+        if (in[i] == '\r' && in[i + 1] == '\n')
+            ++i;
+        lines.push_back(line);
+        line.clear();
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// The load rule with every N-th data line kept.
+Lines ModelKept(const Lines& lines, std::size_t every)
+{
+    Lines kept;
+    bool afterMarker = false;
+    std::size_t index = 0;
+    for (const std::string& line : lines) {
+        if (line.compare(0, 5, "#DATA") == 0)
+            afterMarker = true;
+        else if (afterMarker && index++ % every == 0)
+            kept.push_back(line);
+    }
+    return kept;
+}
+
+void Check(bool good)
+{
+    if (!good)
+        std::abort();
+}
+
+void ReadAll(CArchive& ar, const Lines& expected)
+{
+    CString line;
+    for (const std::string& wanted : expected) {
+        Check(ar.ReadString(line));
+        Check(line.Str() == wanted);
+    }
+    Check(!ar.ReadString(line) && line.IsEmpty());
+    Check(!ar.ReadString(line));
+}
+
+// SkipLines and ReadString in turns, `count` lines at a time.
+void SkipAndRead(CArchive& ar, const Lines& expected, std::size_t count, char stop)
+{
+    std::size_t next = 0;
+    for (;;) {
+        std::size_t skipped = 0;
+        while (skipped < count && next < expected.size() && !expected[next].starts_with(stop)) {
+            ++skipped;
+            ++next;
+        }
+        Check(ar.SkipLines(count, stop) == skipped);
+        std::string_view line;
+        if (!ar.ReadString(line)) {
+            Check(next == expected.size());
+            return;
+        }
+        Check(next < expected.size() && line == expected[next]);
+        ++next;
+    }
+}
+
+void KeepEveryNth(CArchive& ar, const Lines& expected, int every)
+{
+    Lines kept;
+    ForEachNthDataLine(ar, every, [&kept](std::string_view line) { kept.emplace_back(line); });
+    Check(kept == ModelKept(expected, static_cast<std::size_t>(every)));
+}
+
+// The byte SkipLines stops before: '#', or the first byte of the input
+// (which begins a line) when that is no line end.
+char StopByte(const std::string& bytes, std::uint8_t setting)
+{
+    if (setting & 1 || bytes.empty() || bytes[0] == '\n' || bytes[0] == '\r')
+        return '#';
+    return bytes[0];
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 4)
+        return 0;
+    const std::size_t bufferSize = 1 + data[0] % 160;
+    const std::size_t maxRead = 1 + data[1] * 3u;
+    const unsigned way = data[2] % 3;
+    const unsigned count = 1 + data[3] % 20;
+    const std::string bytes(reinterpret_cast<const char*>(data + 4), size - 4);
+    const Lines expected = ModelLines(bytes);
+
+    CMemFile file(bytes, maxRead);
+    CArchive ar(&file, CArchive::load, bufferSize);
+    switch (way) {
+    case 0:
+        ReadAll(ar, expected);
+        break;
+    case 1:
+        SkipAndRead(ar, expected, count, StopByte(bytes, data[3]));
+        break;
+    default:
+        KeepEveryNth(ar, expected, static_cast<int>(count));
+        break;
+    }
+    return 0;
+}
