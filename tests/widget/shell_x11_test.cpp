@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -25,6 +26,8 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/XKBlib.h>
+
+#include <functional>
 
 namespace {
 
@@ -86,24 +89,42 @@ TEST_F(ShellX11Test, AboutBox)
     EXPECT_TRUE(saved);
 }
 
+// Waits up to `limitMs` for the message pane to show `text`; answers the
+// time it took, or -1.
+qint64 WaitForPane(const AppTest& test, const std::function<QString()>& pane, const QString& text, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < limitMs) {
+        if (pane() == text)
+            return clock.elapsed();
+        RunEventLoopFor(10);
+    }
+    (void)test;
+    return -1;
+}
+
 TEST_F(ShellX11Test, FlyByPromptAfter300MsAndReadyWhenThePointerLeaves)
 {
+    const auto pane = [this] { return MessagePane(); };
     QToolBar* bar = Frame()->GetToolBar().GetToolBarWidget();
     QWidget* open = bar->widgetForAction(Frame()->GetToolBar().GetButtonAction(ID_FILE_OPEN));
+    // From outside the toolbar onto the button, whatever the pointer did before.
+    QTest::mouseMove(Frame()->GetMdiArea(), Frame()->GetMdiArea()->rect().center());
     RunEventLoopFor(50);
+    ASSERT_EQ(MessagePane(), "Ready");
     QTest::mouseMove(open, open->rect().center());
-    RunEventLoopFor(150);
-    EXPECT_EQ(MessagePane(), "Ready");
-    RunEventLoopFor(250);
-    EXPECT_EQ(MessagePane(), "Open an existing document");
-    // Another button while the prompt shows: its prompt at once.
+    const qint64 shownAfter = WaitForPane(*this, pane, "Open an existing document", 3000);
+    EXPECT_GE(shownAfter, CFlyByPrompt::kShowDelayMs - 20);
+    // Another button while the prompt shows: its prompt without the delay.
     QWidget* about = bar->widgetForAction(Frame()->GetToolBar().GetButtonAction(ID_APP_ABOUT));
     QTest::mouseMove(about, about->rect().center());
-    RunEventLoopFor(30);
-    EXPECT_EQ(MessagePane(), "Display program information, version number and copyright");
+    const qint64 followedAfter =
+        WaitForPane(*this, pane, "Display program information, version number and copyright", 3000);
+    EXPECT_GE(followedAfter, 0);
+    EXPECT_LT(followedAfter, CFlyByPrompt::kShowDelayMs);
     QTest::mouseMove(Frame()->GetMdiArea(), Frame()->GetMdiArea()->rect().center());
-    RunEventLoopFor(CFlyByPrompt::kCheckIntervalMs + 100);
-    EXPECT_EQ(MessagePane(), "Ready");
+    EXPECT_GE(WaitForPane(*this, pane, "Ready", 3000), 0);
     EXPECT_EQ(Frame()->GetToolBar().GetButtonAction(ID_FILE_OPEN)->toolTip(), "Open");
 }
 

@@ -59,8 +59,13 @@ void AppTest::SetUp()
     QWidget* window = Frame()->GetWidget();
     // Room for both bands side by side, whatever the screen.
     window->resize(1024, 768);
+    window->raise();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // Without a window manager the X server may leave the focus elsewhere
+    // for a while; the program's own idea of the active window is what counts.
+    if (!QTest::qWaitForWindowActive(window, 2000))
+        QApplication::setActiveWindow(window);
+    ASSERT_TRUE(window->isActiveWindow());
     ProcessEvents();
 }
 
