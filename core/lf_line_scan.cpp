@@ -23,6 +23,13 @@ struct PortableMasks {
             bits |= std::uint64_t {Marks(Part(p, part), '\r') | Marks(Part(p, part), stop)} << (16 * part);
         return bits;
     }
+    static std::uint64_t Cr(const char* p)
+    {
+        std::uint64_t bits = 0;
+        for (int part = 0; part < 4; ++part)
+            bits |= std::uint64_t {Marks(Part(p, part), '\r')} << (16 * part);
+        return bits;
+    }
     static lf_line_scan::ChunkMasks Of(const char* p, char stop)
     {
         std::uint64_t lf = 0;
@@ -35,6 +42,7 @@ struct PortableMasks {
     {
         return lf_line_scan::BitsOf(p, '\r') | lf_line_scan::BitsOf(p, stop);
     }
+    static std::uint64_t Cr(const char* p) { return lf_line_scan::BitsOf(p, '\r'); }
     static lf_line_scan::ChunkMasks Of(const char* p, char stop)
     {
         return {lf_line_scan::BitsOf(p, '\n'), Special(p, stop)};

@@ -1,7 +1,8 @@
 #pragma once
 // Passing over lines by counting them, many at a time, where the line rule
-// is at its simplest: in bytes without any CR, every LF ends a line. The
-// reader (archive.h) takes every other case itself.
+// is at its simplest: in bytes without a lone CR, every LF ends a line (a
+// CR right before it belonging to that line end). The reader (archive.h)
+// takes every other case itself.
 //
 // Free of inline functions: it is included by translation units built for
 // different instruction sets.
@@ -30,9 +31,10 @@ struct LineScan {
 };
 
 // Scans the lines that start at `p` (the start of a line) and end with an
-// LF before `end`, as `scan` says. It ends before the first CR or `stop`
-// byte, since the line holding it is the reader's to take, before a line
-// that does not end inside the range, and when `taken` is nearly full.
+// LF or CR LF before `end`, as `scan` says. It ends before the first CR
+// not followed by an LF inside the range and before the first `stop` byte,
+// since the line holding it is the reader's to take, before a line that
+// does not end inside the range, and when `taken` is nearly full.
 // Answers where it ended: the start of the first line it did not deal
 // with. [end, end + kLineScanSlack) must be readable.
 const char* ScanLfLines(const char* p, const char* end, char stop, LineScan& scan);

@@ -17,6 +17,7 @@ struct Avx2Masks {
         return std::uint64_t {static_cast<unsigned>(_mm256_movemask_epi8(low))} |
                std::uint64_t {static_cast<unsigned>(_mm256_movemask_epi8(high))} << 32;
     }
+    static std::uint64_t Cr(const char* p) { return Bits(Mark(Load(p), '\r'), Mark(Load(p + 32), '\r')); }
     static lf_line_scan::ChunkMasks Of(const char* p, char stop)
     {
         const __m256i low = Load(p);

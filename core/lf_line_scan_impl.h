@@ -37,7 +37,8 @@ inline std::uint64_t ValidBits(std::ptrdiff_t left)
     return left < 64 ? (std::uint64_t {1} << left) - 1 : ~std::uint64_t {0};
 }
 
-// `Masks::Of(p, stop)` gives the ChunkMasks of the 64 bytes at p.
+// `Masks::Of(p, stop)` gives the ChunkMasks of the 64 bytes at p, and
+// `Masks::Cr(p)` marks their CRs.
 template <class Masks>
 const char* Scan(const char* p, const char* end, char stop, LineScan& scan)
 {
@@ -52,9 +53,14 @@ const char* Scan(const char* p, const char* end, char stop, LineScan& scan)
         const ChunkMasks masks = Masks::Of(chunk, stop);
         const std::uint64_t valid = ValidBits(end - chunk);
         std::uint64_t lf = masks.lf & valid;
-        const std::uint64_t special = masks.special & valid;
-        if (special != 0)
-            lf &= (special & (~special + 1)) - 1;  // only the LFs before it
+        std::uint64_t special = masks.special & valid;
+        if (special != 0) {
+            // A CR right before an LF is part of that line end.
+            const bool lfFollows = end - chunk > 64 && chunk[64] == '\n';
+            special &= ~(Masks::Cr(chunk) & (lf >> 1 | std::uint64_t {lfFollows} << 63));
+            if (special != 0)
+                lf &= (special & (~special + 1)) - 1;  // only the LFs before it
+        }
         auto found = static_cast<std::size_t>(__builtin_popcountll(lf));
         if (found < skip + taking) {
             // The common case: every line ending here is passed over.
@@ -78,7 +84,8 @@ const char* Scan(const char* p, const char* end, char stop, LineScan& scan)
                     return lineStart;
                 }
                 const char* lineEnd = chunk + __builtin_ctzll(lf);
-                scan.taken[taken++] = {lineStart, static_cast<std::size_t>(lineEnd - lineStart)};
+                const char* bytesEnd = lineEnd > lineStart && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+                scan.taken[taken++] = {lineStart, static_cast<std::size_t>(bytesEnd - lineStart)};
                 lineStart = lineEnd + 1;
                 lf &= lf - 1;
                 skip = scan.every - 1;
