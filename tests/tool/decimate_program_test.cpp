@@ -18,9 +18,10 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-ProgramRun Decimate(const Args& args, const std::string& in = "/dev/null", const std::string& out = "")
+ProgramRun Decimate(const Args& args, const std::string& in = "/dev/null", const std::string& out = "",
+                    OutputMode outMode = OutputMode::replace)
 {
-    return RunProgram(SPECTREL_DECIMATE_PROGRAM, args, in, out);
+    return RunProgram(SPECTREL_DECIMATE_PROGRAM, args, in, out, outMode);
 }
 
 const std::string kSpectrum = "Title\n#DATA\nA\nB\nC\nD\nE\n";
@@ -111,6 +112,7 @@ TEST(DecimateProgram, DefaultIntervalIsSixteenAndStandardInputIsDash)
     EXPECT_EQ(fromStdin.out, fromFile.out);
     const ProgramRun afterDashes = Decimate({"-n", "4", "--", path});
     EXPECT_EQ(afterDashes.out, SavedByDocument(input, 4));
+    EXPECT_EQ(Decimate({"-o", "-", path}).out, fromFile.out);
 }
 
 TEST(DecimateProgram, OutputFileReplacesSafely)
@@ -211,6 +213,21 @@ TEST(DecimateProgram, FolderOutputNeverWritesOverAnInput)
     EXPECT_EQ(twice.status, 1);
     EXPECT_EQ(twice.err, "Refusing to write over " + dir / "again/a.asc" + ", the output of an earlier input.\n");
     EXPECT_EQ(ReadBytes(dir / "again/a.asc"), "A\nC\nE\n");
+}
+
+// `spectrel-decimate x.asc >> x.asc` would read its own output back.
+TEST(DecimateProgram, StandardOutputIsNeverTheInput)
+{
+    const TempDir dir;
+    const std::string input = dir.Write("in.asc", kSpectrum);
+    const ProgramRun run = Decimate({input}, "/dev/null", input, OutputMode::append);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Refusing to write standard output over the input " + input + ".\n");
+    EXPECT_EQ(ReadBytes(input), kSpectrum);
+    const ProgramRun fromStdin = Decimate({"-"}, input, input, OutputMode::append);
+    EXPECT_EQ(fromStdin.status, 1);
+    EXPECT_EQ(fromStdin.err, "Refusing to write standard output over the input standard input.\n");
+    EXPECT_EQ(ReadBytes(input), kSpectrum);
 }
 
 TEST(DecimateProgram, FullStandardOutputIsReported)

@@ -9,7 +9,7 @@
 extern char** environ;
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& inPath, const std::string& outPath)
+                      const std::string& inPath, const std::string& outPath, OutputMode outMode)
 {
     const TempDir capture;
     const std::string out = outPath.empty() ? capture / "stdout" : outPath;
@@ -18,7 +18,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int outFlags = O_WRONLY | O_CREAT | (outMode == OutputMode::append ? O_APPEND : O_TRUNC);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), outFlags, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
     std::vector<char*> argv;

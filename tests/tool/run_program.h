@@ -12,6 +12,9 @@ struct ProgramRun {
 };
 
 // `outPath` is where standard output goes ("" for a file of its own, read
-// back into `out`); standard error is always caught.
+// back into `out`), appended to or replaced; standard error is always
+// caught.
+enum class OutputMode { replace, append };
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& inPath = "/dev/null", const std::string& outPath = "");
+                      const std::string& inPath = "/dev/null", const std::string& outPath = "",
+                      OutputMode outMode = OutputMode::replace);

@@ -169,8 +169,9 @@ const char* UsageText()
            "  -h, --help  show this help\n"
            "  --version   show the version\n"
            "\n"
-           "INPUT '-' reads standard input. Output files are never left half written:\n"
-           "an existing file is replaced only by complete output, keeping its permissions.\n"
+           "INPUT '-' reads standard input, OUTPUT '-' writes standard output. Output\n"
+           "files are never left half written: an existing file is replaced only by\n"
+           "complete output, keeping its permissions.\n"
            "Exit status: 0 when all inputs were converted, 1 when a file could not be read\n"
            "or written (the other inputs are still converted), 2 for a usage error.\n";
 }

@@ -28,6 +28,7 @@ constexpr const char* kOtherFailureText = "Failed to convert %1.";
 // Refusals of -d; %1 is the output path.
 constexpr const char* kOverInputText = "Refusing to write over the input %1.";
 constexpr const char* kOverOutputText = "Refusing to write over %1, the output of an earlier input.";
+constexpr const char* kStandardOutputIsInputText = "Refusing to write standard output over the input %1.";
 
 // Standard input or output, handed back unclosed whatever happens.
 class CStandardFile : public CFile {
@@ -160,7 +161,15 @@ public:
 private:
     static CString FullName(const CString& name)
     {
-        return name == kStandardInput ? name : MakeFullPath(name);
+        return name == kStandardInput || name == "-" ? kStandardInput : MakeFullPath(name);
+    }
+
+    static bool IsStandardOutput(const CFile& input)
+    {
+        struct stat in {};
+        struct stat out {};
+        return ::fstat(input.m_hFile, &in) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
+               in.st_dev == out.st_dev && in.st_ino == out.st_ino;
     }
 
     CString TargetFor(const CString& inputPath) const
@@ -170,9 +179,15 @@ private:
         return MakeFullPath(m_options.folder + "/" + FileNameOf(MakeFullPath(inputPath)));
     }
 
-    // The -d target must be neither an input nor an earlier output.
-    bool MayWrite(const CString& target)
+    // Standard output must not be the input file itself (appending to it
+    // would feed the output back in); a -d target must be neither an
+    // input nor an earlier output.
+    bool MayWrite(const CFile& input, const CString& inputPath, const CString& target)
     {
+        if (target.IsEmpty() && IsStandardOutput(input)) {
+            Say(m_messages, kStandardOutputIsInputText, FullName(inputPath));
+            return false;
+        }
         if (m_options.folder.IsEmpty())
             return true;
         if (m_inputs.Holds(target)) {
@@ -189,7 +204,7 @@ private:
     bool ConvertFile(CFile& input, const CString& inputPath)
     {
         const CString target = TargetFor(inputPath);
-        if (!MayWrite(target))
+        if (!MayWrite(input, inputPath, target))
             return false;
         ConvertTo(input, target, m_options.keepEvery);
         if (!m_options.folder.IsEmpty())
