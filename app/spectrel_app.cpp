@@ -3,9 +3,12 @@
 #include "about_dlg.h"
 #include "child_frame.h"
 #include "main_frame.h"
+#include "pref_dialog.h"
 
 #include "core/spectrel_doc.h"
+#include "framework/ui/command_line_info.h"
 #include "framework/ui/doc_template.h"
+#include "framework/ui/message_box.h"
 #include "res/resource_ids.h"
 #include "view/spectrel_view.h"
 
@@ -22,17 +25,38 @@ CSpectrelApp::CSpectrelApp() = default;
 
 bool CSpectrelApp::InitInstance()
 {
+    // 1. The common controls that the command bars need are Qt widgets:
+    // nothing to initialise.
+    // 2.
     CWinApp::InitInstance();
+    AfxSetMessageBoxCaption(m_pszAppName);
+    CSpectrelDoc::SetPreferencesDialogRunner(&PrefDialog::RunForDocument);
 
+    // 3, 4. The profile: the recent-file list and the preview pages.
+    SetRegistryKey("Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(8);
+
+    // 5. The document type.
     AddDocTemplate(new CMultiDocTemplate(IDR_SPECTRTYPE, RUNTIME_CLASS(CSpectrelDoc), RUNTIME_CLASS(CChildFrame),
                                          RUNTIME_CLASS(CSpectrelView)));
 
+    // 6, 7. The main window, hidden until step 13.
     auto* mainFrame = new CMainFrame;
     if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
         return false;  // the frame has deleted itself
     m_pMainWnd = mainFrame;
 
-    mainFrame->GetWidget()->show();
+    // 8-10. Dropped files, the DDE names and the shell registration come
+    // here with the shell integration.
+
+    // 11, 12. The command line: only a file name makes it do anything.
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!cmdInfo.m_strFileName.IsEmpty() && !ProcessShellCommand(cmdInfo))
+        return false;
+
+    // 13, 14.
+    ShowMainWindow();
     return true;
 }
 

@@ -37,8 +37,22 @@ constexpr DialogResource kBanner = {
     IDR_MAINFRAME, nullptr, "MS Shell Dlg", 8, 330, 16, WS_CHILD, kBannerControls,
 };
 
-// Template 130 (Preferences) joins this list where it is defined.
-constexpr const DialogResource* kDialogs[] = {&kAboutBox, &kBanner};
+// 130: the Preferences dialog.
+constexpr DialogControlResource kPreferencesControls[] = {
+    {Kind::pushButton, 1 /* IDOK */, "OK", 0, 191, 7, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {Kind::pushButton, 2 /* IDCANCEL */, "Cancel", 0, 191, 24, 50, 14, WS_TABSTOP},
+    // Left-aligned static texts (SS_LEFT, the style value 0).
+    {Kind::staticText, IDC_STATIC, "Keep every", 0, 20, 24, 44, 10, WS_GROUP},
+    {Kind::editText, IDC_KEEP_EVERY, "", 0, 65, 23, 32, 13, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {Kind::staticText, IDC_STATIC, "Data point", 0, 108, 24, 48, 10, WS_GROUP},
+};
+
+constexpr DialogResource kPreferences = {
+    IDD_PREFERENCES, "Preferences", "MS Shell Dlg", 8, 248, 66,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, kPreferencesControls,
+};
+
+constexpr const DialogResource* kDialogs[] = {&kAboutBox, &kBanner, &kPreferences};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "message_box.h"
 #include "resource_loading.h"
 #include "view.h"
+#include "wait_cursor.h"
 #include "win_app.h"
 
 #include "core/document_file.h"
@@ -46,15 +47,6 @@ BEGIN_MESSAGE_MAP(CDocumentCommands, CCmdTarget)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 END_MESSAGE_MAP()
-
-// The wait cursor for the life of the object.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -166,14 +158,18 @@ void CDocTemplate::RemoveDocument(CDocument* document)
     std::erase_if(m_docList, [document](const std::unique_ptr<CDocument>& owned) { return owned.get() == document; });
 }
 
-void CDocTemplate::OnFileSave(CDocument&) {}
-
-void CDocTemplate::OnFileSaveAs(CDocument&) {}
+// OnFileSave and OnFileSaveAs are in doc_save.cpp.
 
 void CDocTemplate::AddToRecentFileList(const CString& path)
 {
-    if (CWinApp* app = AfxGetApp())
-        app->AddToRecentFileList(path);
+    // A path the list refuses leaves the list as it was; the document
+    // keeps its path.
+    if (CWinApp* app = AfxGetApp()) {
+        try {
+            app->AddToRecentFileList(path);
+        } catch (const CFileException&) {
+        }
+    }
 }
 
 void CDocTemplate::OnDocumentTitleChanged(CDocument& document)
@@ -210,6 +206,11 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* pathName, bool makeVi
                 const std::vector<CFrameWnd*> frames = GetFrames(open.get());
                 if (!frames.empty())
                     frames.front()->ActivateFrame();
+                // The main window comes to the front with it.
+                if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd && app->m_pMainWnd->GetWidget()) {
+                    app->m_pMainWnd->GetWidget()->raise();
+                    app->m_pMainWnd->GetWidget()->activateWindow();
+                }
                 return open.get();
             }
     }

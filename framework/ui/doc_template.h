@@ -58,6 +58,15 @@ public:
     // The framework's save procedures, on the route of the active document.
     virtual void OnFileSave(CDocument& document);
     virtual void OnFileSaveAs(CDocument& document);
+    // Save As with `path` null (the dialog first), else a save to `path`;
+    // on success the document takes the path. False when nothing was saved.
+    bool DoSave(CDocument& document, const CString* path);
+    // Save: to the document's own file, or Save As when it has none, it is
+    // gone or it cannot be written.
+    bool DoFileSave(CDocument& document);
+    // The name Save As proposes: the path, else the title cut before its
+    // first ':', '/' or '\', with the filter extension.
+    CString ProposedSaveName(const CDocument& document) const;
 
     // CDocumentHost
     void AddToRecentFileList(const CString& path) override;

@@ -66,6 +66,8 @@ int CWinApp::ExitInstance()
         frame->DestroyWindow();
     }
     m_templates.clear();
+    if (!m_bSkipProfileSave)
+        SaveStdProfileSettings();
     return 0;
 }
 
@@ -93,22 +95,14 @@ void CWinApp::CloseAllDocuments()
         docTemplate->CloseAllDocuments();
 }
 
-CDocument* CWinApp::OpenDocumentFile(const char* pathName)
-{
-    return m_templates.empty() ? nullptr : m_templates.front()->OpenDocumentFile(pathName);
-}
-
-void CWinApp::AddToRecentFileList(const CString&) {}
-
 void CWinApp::OnFileNew()
 {
     if (!m_templates.empty())
         m_templates.front()->OpenDocumentFile(nullptr);
 }
 
-// The Open dialog and Print Setup come with the file and printing commands.
-void CWinApp::OnFileOpen() {}
-
+// Print Setup comes with the printing commands. Open, the recent files and
+// the profile are in win_app_files.cpp.
 void CWinApp::OnFilePrintSetup() {}
 
 void CWinApp::OnAppExit()
@@ -117,17 +111,11 @@ void CWinApp::OnAppExit()
         m_pMainWnd->GetWidget()->close();
 }
 
-void CWinApp::OnOpenRecentFile(unsigned) {}
-
-void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
-{
-    // No recent-file list is kept yet: the placeholder stays grayed.
-    pCmdUI->Enable(false);
-}
-
 int AfxWinMain(CWinApp& app, int argc, char** argv)
 {
     QApplication application(argc, argv);
+    app.SetCommandLine(std::vector<CString>(argv, argv + argc));
+    app.LoadSysPolicies();
     if (!app.InitInstance()) {
         app.ExitInstance();
         return 1;

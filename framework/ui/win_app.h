@@ -4,6 +4,8 @@
 // time the loop falls idle, refreshes the main window's bars. Its message
 // map carries the framework's application commands.
 
+#include "std_profile_settings.h"
+
 #include "framework/base/cmdtarget.h"
 #include "framework/base/cstring.h"
 
@@ -11,9 +13,14 @@
 #include <vector>
 
 class CCmdUI;
+class CCommandLineInfo;
 class CDocTemplate;
 class CDocument;
 class CWnd;
+
+// Show states of the main window.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWDEFAULT = 10;
 
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
@@ -39,13 +46,42 @@ public:
     const std::vector<std::unique_ptr<CDocTemplate>>& GetDocTemplates() const { return m_templates; }
     void CloseAllDocuments();
 
-    // Opening a path through the first template; null when nothing opened.
+    // Opening a path through the first template (quotes stripped); null
+    // when nothing opened.
     virtual CDocument* OpenDocumentFile(const char* pathName);
-    // Where the recent-file list takes a document's path.
+    // Puts `path` at the top of the recent-file list, if there is one.
+    // Throws CFileException (badPath) for a path the list refuses.
     virtual void AddToRecentFileList(const CString& path);
 
+    // The policy value "NoRecentDocsHistory", read once before InitInstance.
+    void LoadSysPolicies();
+    // The profile lives under company `registryKey`, application = title.
+    void SetRegistryKey(const char* registryKey);
+    // Reads the recent-file list (`maxMRU` places) and the preview pages.
+    void LoadStdProfileSettings(int maxMRU = 8);
+    // Writes them back; done by ExitInstance.
+    void SaveStdProfileSettings();
+    CRecentFileList* GetRecentFileList() const { return m_profileSettings.recentFileList.get(); }
+    unsigned GetNumPreviewPages() const { return m_profileSettings.numPreviewPages; }
+    void SetNumPreviewPages(unsigned pages) { m_profileSettings.numPreviewPages = pages; }
+
+    // The command line: the arguments the program was started with
+    // (program name first), parsed into `info`.
+    void SetCommandLine(std::vector<CString> arguments) { m_commandLine = std::move(arguments); }
+    void ParseCommandLine(CCommandLineInfo& info) const;
+    // Carries out the request; false ends the program.
+    bool ProcessShellCommand(CCommandLineInfo& info);
+    // Shows the main window with the show state and paints it at once.
+    void ShowMainWindow();
+
     CString m_pszAppName;
+    CString m_pszRegistryKey;
     CWnd* m_pMainWnd = nullptr;
+    // How the main window is first shown.
+    int m_nCmdShow = SW_SHOWDEFAULT;
+    bool m_bNoRecentDocsHistory = false;
+    // Set by a register or unregister run: the profile is not saved at exit.
+    bool m_bSkipProfileSave = false;
 
     // Framework handlers of the application's commands.
     void OnFileNew();
@@ -57,6 +93,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    CStdProfileSettings m_profileSettings;
+    std::vector<CString> m_commandLine;
     bool m_bIdleHooked = false;
     bool m_bIdlePending = true;
 

@@ -11,11 +11,31 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+
+namespace {
+
+// The running program reads and writes its profile: every test gets a
+// HOME and XDG folders of its own, removed after it.
+std::unique_ptr<QTemporaryDir> g_home;
+
+void UseOwnHome()
+{
+    g_home = std::make_unique<QTemporaryDir>();
+    const QByteArray home = QFile::encodeName(g_home->path());
+    ::setenv("HOME", home.constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").constData(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/data").constData(), 1);
+}
+
+}  // namespace
 
 void EnsureApplication()
 {
@@ -53,6 +73,7 @@ void AppTest::SetUp()
     if (OnX11() && !std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs the X server that the test script starts";
     EnsureApplication();
+    UseOwnHome();
     m_messages = std::make_unique<CMessageBoxRecorder>();
     m_fileDialogs = std::make_unique<CFileDialogAnswerer>();
     ASSERT_TRUE(theApp.InitInstance());
@@ -77,6 +98,7 @@ void AppTest::TearDown()
     ProcessEvents();
     m_fileDialogs.reset();
     m_messages.reset();
+    g_home.reset();
 }
 
 CMainFrame* AppTest::Frame() const

@@ -1,0 +1,32 @@
+// CWinApp: where the profile lives, and reading it at start-up and writing
+// it at exit.
+
+#include "win_app.h"
+
+#include "profile.h"
+
+void CWinApp::LoadSysPolicies()
+{
+    m_bNoRecentDocsHistory = ReadNoRecentDocsHistoryPolicy();
+}
+
+void CWinApp::SetRegistryKey(const char* registryKey)
+{
+    m_pszRegistryKey = registryKey;
+}
+
+void CWinApp::LoadStdProfileSettings(int maxMRU)
+{
+    CProfile profile(m_pszRegistryKey, m_pszAppName);
+    m_profileSettings = ::LoadStdProfileSettings(profile, m_bNoRecentDocsHistory, maxMRU);
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    // Nothing to write before a profile location was set (a start that
+    // failed before it).
+    if (m_pszRegistryKey.IsEmpty())
+        return;
+    CProfile profile(m_pszRegistryKey, m_pszAppName);
+    ::SaveStdProfileSettings(profile, m_profileSettings);
+}
