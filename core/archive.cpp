@@ -15,7 +15,7 @@ CArchive::CArchive(CFile* file, Mode mode, std::size_t bufferSize)
 void CArchive::ThrowWrongMode(Mode wanted) const
 {
     throw CArchiveException(wanted == load ? CArchiveException::writeOnly : CArchiveException::readOnly,
-                                m_pFile ? m_pFile->GetFilePath() : CString());
+                            m_pFile ? m_pFile->GetFilePath() : CString());
 }
 
 bool CArchive::Fill()
@@ -74,7 +74,7 @@ CArchive::Pass CArchive::PassLines(std::size_t& skip, char stop, const LineTaker
                 skip = taker->every - 1;
             }
             continue;
-        case Step::lastLine:  // only after a failed read; that line is gone
+        case Step::lastLine:  // never between lines: nothing is carried there
         case Step::end:
             return Pass::end;
         }

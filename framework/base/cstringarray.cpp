@@ -51,10 +51,10 @@ char* CStringArray::AllocateBlock(std::size_t capacity)
         throw CMemoryException();
     const auto address = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t aligned = (address + kHugePage - 1) / kHugePage * kHugePage;
-    if (aligned != address)
-        ::munmap(mapped, aligned - address);
-    if (aligned + size != address + size + kHugePage)
-        ::munmap(reinterpret_cast<void*>(aligned + size), address + kHugePage - aligned);
+    const std::size_t head = aligned - address;
+    if (head != 0)
+        ::munmap(mapped, head);
+    ::munmap(reinterpret_cast<void*>(aligned + size), kHugePage - head);
     auto* bytes = reinterpret_cast<char*>(aligned);
 #if defined(MADV_HUGEPAGE)
     ::madvise(bytes, size, MADV_HUGEPAGE);

@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include "decimate.h"
+#include "known_files.h"
 
 #include "core/archive.h"
 #include "framework/base/exceptions.h"
@@ -11,7 +12,6 @@
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -25,7 +25,7 @@ const CString kStandardOutput = "standard output";
 // Messages for the failures that are not file failures; %1 is the input.
 constexpr const char* kOutOfMemoryText = "Not enough memory to convert %1.";
 constexpr const char* kOtherFailureText = "Failed to convert %1.";
-// Refusals of -d; %1 is the output path.
+// Refusals to write over a file; %1 is its path.
 constexpr const char* kOverInputText = "Refusing to write over the input %1.";
 constexpr const char* kOverOutputText = "Refusing to write over %1, the output of an earlier input.";
 constexpr const char* kStandardOutputIsInputText = "Refusing to write standard output over the input %1.";
@@ -35,54 +35,6 @@ class CStandardFile : public CFile {
 public:
     CStandardFile(int fd, const CString& name) { Attach(fd, name); }
     ~CStandardFile() override { Detach(); }
-};
-
-struct FileId {
-    dev_t device;
-    ino_t inode;
-    friend bool operator==(const FileId&, const FileId&) = default;
-};
-
-bool GetFileId(const CString& path, FileId& id)
-{
-    struct stat info {};
-    if (::stat(path.GetString(), &info) != 0)
-        return false;
-    id = {info.st_dev, info.st_ino};
-    return true;
-}
-
-// A file named two ways: equal full paths, or one file on the disk (a
-// hard or symbolic link, a path through a linked folder).
-struct KnownFiles {
-    std::vector<CString> paths;
-    std::vector<FileId> ids;
-
-    void Add(const CString& path)
-    {
-        try {
-            paths.push_back(MakeFullPath(path));
-        } catch (const CFileException&) {
-            return;  // a path too long to name any file
-        }
-        FileId id {};
-        if (GetFileId(path, id))
-            ids.push_back(id);
-    }
-
-    bool Holds(const CString& fullPath) const
-    {
-        for (const CString& known : paths)
-            if (known == fullPath)
-                return true;
-        FileId id {};
-        if (!GetFileId(fullPath, id))
-            return false;
-        for (const FileId& known : ids)
-            if (known == id)
-                return true;
-        return false;
-    }
 };
 
 void Say(std::ostream& messages, const char* text, const CString& path)
@@ -136,10 +88,8 @@ public:
     // Answers whether the input was converted.
     bool Convert(const CString& inputPath)
     {
-        const bool fromStandardInput = inputPath == "-";
-        const CString& name = fromStandardInput ? kStandardInput : inputPath;
         try {
-            if (fromStandardInput) {
+            if (inputPath == "-") {
                 CStandardFile input(STDIN_FILENO, kStandardInput);
                 return ConvertFile(input, inputPath);
             }
@@ -149,19 +99,26 @@ public:
         } catch (const CFileException& e) {
             m_messages << e.GetErrorMessage().View() << '\n';
         } catch (const CMemoryException&) {
-            Say(m_messages, kOutOfMemoryText, FullName(name));
+            Say(m_messages, kOutOfMemoryText, FullName(inputPath));
         } catch (const std::bad_alloc&) {
-            Say(m_messages, kOutOfMemoryText, FullName(name));
+            Say(m_messages, kOutOfMemoryText, FullName(inputPath));
         } catch (const std::exception&) {
-            Say(m_messages, kOtherFailureText, FullName(name));
+            Say(m_messages, kOtherFailureText, FullName(inputPath));
         }
         return false;
     }
 
 private:
-    static CString FullName(const CString& name)
+    // How messages name an input.
+    static CString FullName(const CString& inputPath)
     {
-        return name == kStandardInput || name == "-" ? kStandardInput : MakeFullPath(name);
+        if (inputPath == "-")
+            return kStandardInput;
+        try {
+            return MakeFullPath(inputPath);
+        } catch (const CFileException&) {
+            return inputPath;
+        }
     }
 
     static bool IsStandardOutput(const CFile& input)

@@ -1,0 +1,41 @@
+#include "known_files.h"
+
+#include "framework/base/exceptions.h"
+#include "framework/base/path_utils.h"
+
+#include <sys/stat.h>
+
+bool KnownFiles::GetFileId(const CString& path, FileId& id)
+{
+    struct stat info {};
+    if (::stat(path.GetString(), &info) != 0)
+        return false;
+    id = {info.st_dev, info.st_ino};
+    return true;
+}
+
+void KnownFiles::Add(const CString& path)
+{
+    try {
+        m_paths.push_back(MakeFullPath(path));
+    } catch (const CFileException&) {
+        return;  // a path too long to name any file
+    }
+    FileId id {};
+    if (GetFileId(path, id))
+        m_ids.push_back(id);
+}
+
+bool KnownFiles::Holds(const CString& fullPath) const
+{
+    for (const CString& known : m_paths)
+        if (known == fullPath)
+            return true;
+    FileId id {};
+    if (!GetFileId(fullPath, id))
+        return false;
+    for (const FileId& known : m_ids)
+        if (known == id)
+            return true;
+    return false;
+}
