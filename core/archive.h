@@ -99,6 +99,22 @@ public:
     void WriteString(const CString& text) { WriteString(text.View()); }
     void WriteString(const char* text) { WriteString(std::string_view(text)); }
 
+    // WriteString(text) and then WriteString("\n"), in one step.
+    void WriteLine(std::string_view text)
+    {
+        CheckMode(store);
+        const std::size_t used = m_nUsed;
+        if (text.size() + 1 < m_nBufSize - used) [[likely]] {
+            char* to = m_buffer.get() + used;
+            std::memcpy(to, text.data(), text.size());
+            to[text.size()] = '\n';
+            m_nUsed = used + text.size() + 1;
+        } else {
+            WriteAndFlush(text);
+            WriteAndFlush("\n");
+        }
+    }
+
     // Storing: writes out the bytes still held in the buffer. The output is
     // complete in the file only after this. Loading: ends the reading.
     void Close();

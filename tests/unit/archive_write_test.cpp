@@ -48,6 +48,23 @@ TEST(ArchiveWrite, WritesExactlyTheBytesGiven)
         }
 }
 
+TEST(ArchiveWrite, WriteLineAddsOneLf)
+{
+    for (const WriteCase& c : WriteCases())
+        for (std::size_t bufferSize : {1, 2, 3, 64, 4096}) {
+            SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bufferSize));
+            CMemFile file;
+            CArchive ar(&file, CArchive::store, bufferSize);
+            std::string expected;
+            for (const CString& text : c.texts) {
+                ar.WriteLine(text.View());
+                expected.append(text.View()).push_back('\n');
+            }
+            ar.Close();
+            EXPECT_EQ(file.Bytes(), expected);
+        }
+}
+
 TEST(ArchiveWrite, CStringUpToItsNulWhenGivenAsCString)
 {
     CMemFile file;
