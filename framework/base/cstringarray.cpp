@@ -16,9 +16,6 @@ constexpr std::size_t kBlockBytes = std::size_t{16} << 20;
 // Blocks are mapped in whole huge pages, which the system may back with
 // huge pages: far fewer page faults while a big file loads.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-// Room for the line ends of a block, reserved when it is made so that the
-// index of lines of 16 bytes or more never has to move.
-constexpr std::size_t kLinesPerBlock = kBlockBytes / 16;
 
 std::size_t g_allocationLimit = 0;
 std::size_t g_allocated = 0;
@@ -69,40 +66,24 @@ void CStringArray::FreeBlock(char* bytes, std::size_t capacity)
     g_allocated -= capacity;
 }
 
-CStringArray::Block& CStringArray::BlockFor(std::size_t length)
+CStringArray::Index CStringArray::AddToNewBlock(std::string_view line)
 {
-    if (!m_blocks.empty()) {
-        Block& last = m_blocks.back();
-        if (last.capacity - last.used >= length)
-            return last;
-    }
     // A line longer than a block gets a block of its own size; the offsets
     // of one block must stay within 32 bits.
-    if (length > UINT32_MAX)
+    if (line.size() > UINT32_MAX - 8)
         throw CMemoryException();
-    const std::size_t capacity = std::max(kBlockBytes, length);
+    const std::size_t capacity = std::max(kBlockBytes, (line.size() + 4 + 3) / 4 * 4);
     Block block;
     block.bytes = AllocateBlock(capacity);
     block.capacity = capacity;
     block.firstIndex = m_count;
     try {
-        block.ends.reserve(kLinesPerBlock);
-        m_blocks.push_back(std::move(block));
+        m_blocks.push_back(block);
     } catch (const std::bad_alloc&) {
         FreeBlock(block.bytes, capacity);
         throw CMemoryException();
     }
-    return m_blocks.back();
-}
-
-CStringArray::Index CStringArray::AddToNewRoom(std::string_view line)
-{
-    Block& block = BlockFor(line.size());
-    try {
-        block.Append(line);
-    } catch (const std::bad_alloc&) {
-        throw CMemoryException();
-    }
+    m_blocks.back().Append(line);
     return m_count++;
 }
 
@@ -127,8 +108,8 @@ std::string_view CStringArray::ViewAt(Index index) const
         throw CInvalidArgException();
     const Block& block = BlockOf(index);
     const auto k = static_cast<std::size_t>(index - block.firstIndex);
-    const std::uint32_t begin = k == 0 ? 0 : block.ends[k - 1];
-    return {block.bytes + begin, block.ends[k] - begin};
+    const std::uint32_t begin = k == 0 ? 0 : block.EndOf(k - 1);
+    return {block.bytes + begin, block.EndOf(k) - begin};
 }
 
 void CStringArray::RemoveAll()
@@ -143,6 +124,6 @@ std::size_t CStringArray::AllocatedBytes() const
 {
     std::size_t total = m_blocks.capacity() * sizeof(Block);
     for (const Block& block : m_blocks)
-        total += block.capacity + block.ends.capacity() * sizeof(std::uint32_t);
+        total += block.capacity;
     return total;
 }

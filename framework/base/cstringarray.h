@@ -3,14 +3,14 @@
 // program uses it: lines are appended once while a file loads and are then
 // only read. The bytes of many lines share large blocks, and each line costs
 // one 32-bit end offset in its block's index, so a list of 46 million short
-// lines takes little more memory than the bytes themselves.
+// lines takes little more memory than the bytes themselves. In a block the
+// bytes grow from its start and the index from its end, towards each other.
 
 #include "cstring.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -31,14 +31,11 @@ public:
     // Throws CMemoryException when no memory is left; the list is unchanged.
     Index Add(std::string_view line)
     {
-        if (!m_blocks.empty()) [[likely]] {
-            Block& last = m_blocks.back();
-            if (last.capacity - last.used >= line.size() && last.ends.size() < last.ends.capacity()) [[likely]] {
-                last.Append(line);
-                return m_count++;
-            }
+        if (!m_blocks.empty() && m_blocks.back().Fits(line.size())) [[likely]] {
+            m_blocks.back().Append(line);
+            return m_count++;
         }
-        return AddToNewRoom(line);
+        return AddToNewBlock(line);
     }
     Index Add(const CString& line) { return Add(line.View()); }
     Index Add(const char* line) { return Add(std::string_view(line)); }
@@ -62,23 +59,38 @@ public:
 private:
     struct Block {
         char* bytes = nullptr;
-        std::size_t capacity = 0;
-        std::size_t used = 0;
-        Index firstIndex = 0;
-        std::vector<std::uint32_t> ends;  // end offset of each line in `bytes`
+        std::size_t capacity = 0;  // a multiple of 4
+        std::size_t used = 0;      // bytes of lines from the start
+        std::size_t count = 0;     // lines, whose end offsets are stored
+        Index firstIndex = 0;      // backwards from the block's end
 
-        // The index entry first: if it cannot grow, nothing has changed.
+        std::uint32_t* Ends() const { return reinterpret_cast<std::uint32_t*>(bytes + capacity); }
+        std::uint32_t EndOf(std::size_t k) const { return Ends()[-1 - static_cast<std::ptrdiff_t>(k)]; }
+        bool Fits(std::size_t length) const { return capacity - used - 4 * count >= length + 4; }
         void Append(std::string_view line)
         {
-            ends.push_back(static_cast<std::uint32_t>(used + line.size()));
-            if (!line.empty())
-                std::memcpy(bytes + used, line.data(), line.size());
+            CopyBytes(bytes + used, line.data(), line.size());
             used += line.size();
+            Ends()[-1 - static_cast<std::ptrdiff_t>(count)] = static_cast<std::uint32_t>(used);
+            ++count;
         }
     };
 
-    Index AddToNewRoom(std::string_view line);
-    Block& BlockFor(std::size_t length);
+    // memcpy, with the short copies of most lines done in place.
+    static void CopyBytes(char* to, const char* from, std::size_t count)
+    {
+        if (count >= 16 && count <= 32) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + count - 16, from + count - 16, 16);
+        } else if (count >= 8 && count < 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + count - 8, from + count - 8, 8);
+        } else if (count != 0) {
+            std::memcpy(to, from, count);
+        }
+    }
+
+    Index AddToNewBlock(std::string_view line);
     const Block& BlockOf(Index index) const;
     static char* AllocateBlock(std::size_t capacity);
     static void FreeBlock(char* bytes, std::size_t capacity);
