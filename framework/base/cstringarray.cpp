@@ -9,20 +9,28 @@
 #include <sys/mman.h>
 
 namespace {
-// Large enough that the per-block overhead vanishes, small enough that the
-// unused tail of the last block costs little (untouched pages are not
-// resident: blocks are mapped lazily).
+// Blocks start small, so that a small document costs little, and double up
+// to a size large enough that the per-block overhead vanishes and small
+// enough that the unused room of the last block costs little (untouched
+// pages are not resident: blocks are mapped lazily).
+constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
 constexpr std::size_t kBlockBytes = std::size_t{16} << 20;
-// Blocks are mapped in whole huge pages, which the system may back with
-// huge pages: far fewer page faults while a big file loads.
+// Large blocks are mapped in whole huge pages, which the system may back
+// with huge pages: far fewer page faults while a big file loads.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
 
 std::size_t g_allocationLimit = 0;
 std::size_t g_allocated = 0;
 
+std::size_t RoundUp(std::size_t size, std::size_t unit)
+{
+    return (size + unit - 1) / unit * unit;
+}
+
 std::size_t MappedSize(std::size_t capacity)
 {
-    return (capacity + kHugePage - 1) / kHugePage * kHugePage;
+    return RoundUp(capacity, capacity >= kHugePage ? kHugePage : kPage);
 }
 }  // namespace
 
@@ -40,14 +48,21 @@ char* CStringArray::AllocateBlock(std::size_t capacity)
 {
     if (g_allocationLimit != 0 && g_allocated + capacity > g_allocationLimit)
         throw CMemoryException();
+    const std::size_t size = MappedSize(capacity);
+    if (size < kHugePage) {
+        void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw CMemoryException();
+        g_allocated += capacity;
+        return static_cast<char*>(mapped);
+    }
     // Map one huge page more than needed and trim the ends so that the
     // block starts on a huge-page boundary.
-    const std::size_t size = MappedSize(capacity);
     void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw CMemoryException();
     const auto address = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (address + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t aligned = RoundUp(address, kHugePage);
     const std::size_t head = aligned - address;
     if (head != 0)
         ::munmap(mapped, head);
@@ -72,7 +87,8 @@ CStringArray::Index CStringArray::AddToNewBlock(std::string_view line)
     // of one block must stay within 32 bits.
     if (line.size() > UINT32_MAX - 8)
         throw CMemoryException();
-    const std::size_t capacity = std::max(kBlockBytes, (line.size() + 4 + 3) / 4 * 4);
+    const std::size_t next = m_blocks.empty() ? kFirstBlockBytes : std::min(kBlockBytes, 2 * m_blocks.back().capacity);
+    const std::size_t capacity = std::max(next, RoundUp(line.size() + 4, 4));
     Block block;
     block.bytes = AllocateBlock(capacity);
     block.capacity = capacity;
