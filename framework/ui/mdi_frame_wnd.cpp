@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QPointer>
 #include <QTimer>
 
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
@@ -108,7 +109,12 @@ int CMDIFrameWnd::OnCreate(CREATESTRUCT& cs)
     m_pMdiArea->setActivationOrder(QMdiArea::CreationOrder);
     GetMainWindow()->setCentralWidget(m_pMdiArea);
     QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, m_pMdiArea, [this] { OnMDIActivate(); });
-    QTimer::singleShot(0, m_pMdiArea, [this] { SetMessageText(AFX_IDS_IDLEMESSAGE); });
+    // The frame may be gone before the loop first runs (a start that ends
+    // early): only the application's current main window is told.
+    QTimer::singleShot(0, m_pMdiArea, [this, window = QPointer<QWidget>(GetMainWindow())] {
+        if (window && AfxGetMainWidget() == window)
+            SetMessageText(AFX_IDS_IDLEMESSAGE);
+    });
     RecalcLayout();
     return 0;
 }

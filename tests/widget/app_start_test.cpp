@@ -1,0 +1,261 @@
+// Start-up and exit of the running program: the profile read at start and
+// written at exit across runs, the recent-documents policy, and a file named
+// on the command line.
+
+#include "support/app_fixture.h"
+#include "../ui/case_name.h"
+
+#include "framework/base/document.h"
+#include "framework/ui/command_line_info.h"
+#include "framework/ui/recent_file_list.h"
+#include "framework/ui/wnd.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts how often a main window is shown, from before it exists.
+class MainWindowShowCounter : public QObject {
+public:
+    MainWindowShowCounter() { qApp->installEventFilter(this); }
+    ~MainWindowShowCounter() override { qApp->removeEventFilter(this); }
+    int Count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMainWindow*>(watched))
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+// Each test is a series of program runs sharing one HOME and XDG_CONFIG_HOME.
+class AppStartTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        ASSERT_TRUE(m_home.isValid());
+        m_config = m_home.path() + "/config";
+        ::setenv("HOME", qPrintable(m_home.path()), 1);
+        ::setenv("XDG_CONFIG_HOME", qPrintable(m_config), 1);
+    }
+    void TearDown() override
+    {
+        if (m_running)
+            End();
+        theApp.SetCommandLine({});
+        theApp.m_bNoRecentDocsHistory = false;
+    }
+
+    // A run as the entry point starts it: the policy, then InitInstance.
+    bool Start(std::vector<CString> arguments = {})
+    {
+        arguments.insert(arguments.begin(), "spectrel");
+        theApp.SetCommandLine(std::move(arguments));
+        theApp.LoadSysPolicies();
+        m_running = true;
+        return theApp.InitInstance();
+    }
+    void End()
+    {
+        theApp.ExitInstance();
+        ProcessEvents();
+        m_running = false;
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes = "#DATA\n1\n") const
+    {
+        const std::string path = (m_home.path() + "/" + QString::fromStdString(name)).toStdString();
+        std::ofstream(path) << bytes;
+        return path;
+    }
+    QString IniPath() const { return m_config + "/Local AppWizard-Generated Applications/Spectrel.ini"; }
+    QVariant Stored(const QString& key) const { return QSettings(IniPath(), QSettings::IniFormat).value(key); }
+    QStringList StoredKeys(const QString& group) const
+    {
+        QSettings settings(IniPath(), QSettings::IniFormat);
+        settings.beginGroup(group);
+        return settings.childKeys();
+    }
+    void Store(const QString& key, const QVariant& value) const
+    {
+        QSettings settings(IniPath(), QSettings::IniFormat);
+        settings.setValue(key, value);
+    }
+    static std::vector<std::string> RecentList()
+    {
+        std::vector<std::string> places;
+        if (const CRecentFileList* list = theApp.GetRecentFileList())
+            for (int i = 0; i < list->GetSize(); ++i)
+                places.push_back((*list)[i].Str());
+        return places;
+    }
+
+    QTemporaryDir m_home;
+    QString m_config;
+    CMessageBoxRecorder m_messages;
+    bool m_running = false;
+};
+
+TEST_F(AppStartTest, TheProfileIsWrittenAtExitAndReadAtTheNextStart)
+{
+    const std::string first = Write("first.asc");
+    const std::string second = Write("second.asc");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(RecentList(), std::vector<std::string>(8));
+    ASSERT_NE(theApp.OpenDocumentFile(first.c_str()), nullptr);
+    ASSERT_NE(theApp.OpenDocumentFile(second.c_str()), nullptr);
+    // Nothing is written before the exit.
+    EXPECT_FALSE(QFile::exists(IniPath()));
+    End();
+
+    EXPECT_EQ(StoredKeys("Recent File List"), QStringList({"File1", "File2"}));
+    EXPECT_EQ(Stored("Recent File List/File1").toString().toStdString(), second);
+    EXPECT_EQ(Stored("Recent File List/File2").toString().toStdString(), first);
+    // Preview pages never chosen: not stored.
+    EXPECT_TRUE(StoredKeys("Settings").isEmpty());
+
+    ASSERT_TRUE(Start());
+    std::vector<std::string> expected(8);
+    expected[0] = second;
+    expected[1] = first;
+    EXPECT_EQ(RecentList(), expected);
+    EXPECT_EQ(theApp.GetNumPreviewPages(), 0u);
+    theApp.SetNumPreviewPages(2);
+    End();
+    EXPECT_EQ(Stored("Settings/PreviewPages").toString(), "2");
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(theApp.GetNumPreviewPages(), 2u);
+    EXPECT_EQ(RecentList(), expected);
+    End();
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+TEST_F(AppStartTest, TheRecentSectionIsRewrittenWhole)
+{
+    Store("Recent File List/File3", "/data/third.asc");
+    Store("Recent File List/File9", "/data/not-a-place.asc");
+    ASSERT_TRUE(Start());
+    std::vector<std::string> expected(8);
+    expected[2] = "/data/third.asc";
+    EXPECT_EQ(RecentList(), expected);
+    End();
+    // The section was deleted and each non-empty place written again.
+    EXPECT_EQ(StoredKeys("Recent File List"), QStringList({"File3"}));
+}
+
+TEST_F(AppStartTest, ThePolicyValueTurnsTheRecentListOffForTheRun)
+{
+    const QString policy = m_config + "/Policies/Explorer.ini";
+    QDir().mkpath(m_config + "/Policies");
+    QSettings(policy, QSettings::IniFormat).setValue("NoRecentDocsHistory", 1);
+    Store("Recent File List/File1", "/data/kept.asc");
+    const std::string opened = Write("opened.asc");
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(theApp.GetRecentFileList(), nullptr);
+    ASSERT_NE(theApp.OpenDocumentFile(opened.c_str()), nullptr);
+    End();
+    EXPECT_EQ(Stored("Recent File List/File1").toString(), "/data/kept.asc");
+    EXPECT_EQ(StoredKeys("Recent File List"), QStringList({"File1"}));
+
+    // Read once per run: with the value 0 the list is back.
+    QSettings(policy, QSettings::IniFormat).setValue("NoRecentDocsHistory", 0);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(theApp.GetRecentFileList(), nullptr);
+    EXPECT_EQ(RecentList().front(), "/data/kept.asc");
+}
+
+TEST_F(AppStartTest, AFileThatCannotBeOpenedEndsTheRunWithoutShowingTheMainWindow)
+{
+    Store("Recent File List/File1", "/data/kept.asc");
+    Store("Recent File List/File9", "/data/not-a-place.asc");
+    const std::string missing = (m_home.path() + "/missing.asc").toStdString();
+    MainWindowShowCounter shown;
+    EXPECT_FALSE(Start({missing.c_str()}));
+
+    ASSERT_NE(theApp.m_pMainWnd, nullptr);
+    EXPECT_FALSE(theApp.m_pMainWnd->GetWidget()->isVisible());
+    EXPECT_EQ(shown.Count(), 0);
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Messages().front().caption, "Spectrel");
+    EXPECT_EQ(m_messages.Messages().front().text, CString((missing + " was not found.").c_str()));
+    // The run still saves the profile at its end.
+    End();
+    EXPECT_EQ(StoredKeys("Recent File List"), QStringList({"File1"}));
+}
+
+TEST_F(AppStartTest, AFileOnTheCommandLineOpensBeforeTheMainWindowShows)
+{
+    const std::string path = Write("given.asc");
+    MainWindowShowCounter shown;
+    // Switches are recognised and have no effect yet; an absolute path that
+    // starts with "/" is a name, not a switch.
+    ASSERT_TRUE(Start({"-unknown", path.c_str(), "second-name.asc"}));
+    EXPECT_TRUE(theApp.m_pMainWnd->GetWidget()->isVisible());
+    EXPECT_EQ(shown.Count(), 1);
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame->GetActiveDocument(), nullptr);
+    EXPECT_EQ(frame->GetActiveDocument()->GetPathName(), path.c_str());
+    EXPECT_EQ(RecentList().front(), path);
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+TEST_F(AppStartTest, WithoutAFileNameNoDocumentIsMade)
+{
+    ASSERT_TRUE(Start({"/p", "-dde"}));
+    EXPECT_TRUE(theApp.m_pMainWnd->GetWidget()->isVisible());
+    EXPECT_EQ(dynamic_cast<CMainFrame*>(theApp.m_pMainWnd)->GetActiveDocument(), nullptr);
+}
+
+// The command-line record as parsing leaves it.
+struct CommandLineCase {
+    const char* name;
+    std::vector<CString> arguments;  // after the program's name
+    CCommandLineInfo::ShellCommand command;
+    const char* fileName;
+};
+
+class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, FirstNameIsTheFileName)
+{
+    std::vector<CString> arguments = GetParam().arguments;
+    arguments.insert(arguments.begin(), "spectrel");
+    CCommandLineInfo info;
+    ParseCommandLineArguments(arguments, info);
+    EXPECT_EQ(info.m_nShellCommand, GetParam().command);
+    EXPECT_EQ(info.m_strFileName, GetParam().fileName);
+}
+
+const CommandLineCase kCommandLines[] = {
+    {"Nothing", {}, CCommandLineInfo::FileNew, ""},
+    {"OneName", {"a.asc"}, CCommandLineInfo::FileOpen, "a.asc"},
+    {"FirstOfTwoNames", {"a.asc", "b.asc"}, CCommandLineInfo::FileOpen, "a.asc"},
+    {"AbsolutePath", {"/data/a.asc"}, CCommandLineInfo::FileOpen, "/data/a.asc"},
+    {"SwitchesOnly", {"-p", "/dde", "/Embedding"}, CCommandLineInfo::FileNew, ""},
+    {"SwitchBeforeName", {"/REGSERVER", "-x", "b.asc"}, CCommandLineInfo::FileOpen, "b.asc"},
+    // "p" is compared exactly: "/P" is a name.
+    {"CaseOfAnExactSwitch", {"/P"}, CCommandLineInfo::FileOpen, "/P"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kCommandLines), SPECTREL_CASE_NAMES);
+
+}  // namespace
