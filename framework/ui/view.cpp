@@ -61,7 +61,11 @@ void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 void CView::Invalidate(bool)
 {
-    if (m_pWidget)
+    // A scrolling view draws on its scroll area's viewport, which an update
+    // of the area alone does not repaint.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(m_pWidget.data()))
+        area->viewport()->update();
+    else if (m_pWidget)
         m_pWidget->update();
 }
 
