@@ -8,7 +8,6 @@
 #include "core/spectrel_doc.h"
 #include "framework/ui/command_line_info.h"
 #include "framework/ui/doc_template.h"
-#include "framework/ui/message_box.h"
 #include "res/resource_ids.h"
 #include "view/spectrel_view.h"
 
@@ -28,8 +27,8 @@ bool CSpectrelApp::InitInstance()
     // 1. The common controls that the command bars need are Qt widgets:
     // nothing to initialise.
     // 2.
+    // The base also captions every message box with the application title.
     CWinApp::InitInstance();
-    AfxSetMessageBoxCaption(m_pszAppName);
     CSpectrelDoc::SetPreferencesDialogRunner(&PrefDialog::RunForDocument);
 
     // 3, 4. The profile: the recent-file list and the preview pages.

@@ -6,9 +6,11 @@
 #include "../ui/case_name.h"
 
 #include "framework/base/document.h"
+#include "framework/ui/cmd_ui.h"
 #include "framework/ui/command_line_info.h"
 #include "framework/ui/recent_file_list.h"
 #include "framework/ui/wnd.h"
+#include "res/resource_ids.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,6 +174,8 @@ TEST_F(AppStartTest, ThePolicyValueTurnsTheRecentListOffForTheRun)
     ASSERT_TRUE(Start());
     EXPECT_EQ(theApp.GetRecentFileList(), nullptr);
     ASSERT_NE(theApp.OpenDocumentFile(opened.c_str()), nullptr);
+    // The "Recent File" item stays disabled.
+    EXPECT_FALSE(AfxIsCommandEnabled(dynamic_cast<CMainFrame*>(theApp.m_pMainWnd), ID_FILE_MRU_FILE1));
     End();
     EXPECT_EQ(Stored("Recent File List/File1").toString(), "/data/kept.asc");
     EXPECT_EQ(StoredKeys("Recent File List"), QStringList({"File1"}));
