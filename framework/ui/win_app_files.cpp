@@ -6,8 +6,11 @@
 #include "doc_template.h"
 #include "file_dialog.h"
 #include "recent_file_menu.h"
+#include "shell_link.h"
 #include "wnd.h"
 
+#include "framework/base/exceptions.h"
+#include "framework/base/path_utils.h"
 #include "res/resource_ids.h"
 
 #include <filesystem>
@@ -40,7 +43,14 @@ CDocument* CWinApp::OpenDocumentFile(const char* pathName)
 {
     if (m_templates.empty() || !pathName)
         return nullptr;
-    return m_templates.front()->OpenDocumentFile(StripQuotes(pathName).GetString());
+    // A path that cannot be made absolute (too long) opens nothing, silently.
+    CString path;
+    try {
+        path = MakeFullPath(StripQuotes(pathName));
+    } catch (const CFileException&) {
+        return nullptr;
+    }
+    return m_templates.front()->OpenDocumentFile(ResolveShellLink(path).GetString());
 }
 
 void CWinApp::AddToRecentFileList(const CString& path)

@@ -187,6 +187,51 @@ TEST_F(FileCommandsTest, AnOpenDocumentIsOnlyActivated)
     EXPECT_EQ(RecentList(), (std::vector<std::string>{second, first}));
 }
 
+// What opening a path that names a shortcut, or something like one, opens.
+struct ShortcutCase {
+    const char* name;
+    const char* entry;      // the .desktop file's text; %T is the target's URL path
+    bool followsToTarget;
+};
+
+class ShortcutTest : public FileCommandsTest, public testing::WithParamInterface<ShortcutCase> {};
+
+const ShortcutCase kShortcuts[] = {
+    {"LinkToALocalFile", "[Desktop Entry]\nType=Link\nName=Target\nURL=file://%T\n", true},
+    {"LinkWithCommentsAndSpaces", "# made by hand\n\n[Desktop Entry]\n Type = Link\nURL = file://%T\n", true},
+    {"ApplicationEntry", "[Desktop Entry]\nType=Application\nExec=true\n", false},
+    {"LinkToAWebPage", "[Desktop Entry]\nType=Link\nURL=https://example.org/x.asc\n", false},
+    {"LinkKeyInAnotherGroup", "[Other]\nType=Link\nURL=file://%T\n", false},
+};
+
+TEST_P(ShortcutTest, OpensTheTargetOnlyForALinkToALocalFile)
+{
+    // A target name that needs percent-encoding in its URL.
+    const std::string target = Write("the target.asc", kSpectrum);
+    std::string entry = GetParam().entry;
+    if (const std::size_t at = entry.find("%T"); at != std::string::npos)
+        entry.replace(at, 2, PathOf("the%20target.asc"));
+    const std::string shortcut = Write("shortcut.desktop", entry);
+
+    CDocument* doc = theApp.OpenDocumentFile(shortcut.c_str());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetPathName(), (GetParam().followsToTarget ? target : shortcut).c_str());
+    EXPECT_TRUE(Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, ShortcutTest, testing::ValuesIn(kShortcuts), SPECTREL_CASE_NAMES);
+
+TEST_F(FileCommandsTest, ASymbolicLinkKeepsItsOwnPath)
+{
+    const std::string target = Write("real.asc", kSpectrum);
+    const std::string link = PathOf("link.asc");
+    fs::create_symlink(target, link);
+    CDocument* doc = theApp.OpenDocumentFile(link.c_str());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetPathName(), link.c_str());
+    EXPECT_EQ(static_cast<CSpectrelDoc*>(doc)->m_dataLines.GetSize(), 9);
+}
+
 TEST_F(FileCommandsTest, AnEmptyFileOpensWithoutDataLines)
 {
     const std::string path = Write("empty.asc", "");
