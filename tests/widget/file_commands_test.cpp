@@ -436,10 +436,13 @@ TEST_F(FileCommandsTest, SaveOfANewDocumentActsAsSaveAs)
     EXPECT_TRUE(FolderNames().empty());
 }
 
+// What stands at the target's path before a save.
+enum class Target { none, file, readOnlyFile, folder };
+
 // A failing save: what to arrange, and the message it must give.
 struct SaveFailure {
     const char* name;
-    bool targetExists;
+    Target target;
     int keepEvery;
     int writeErrno;  // through the file fault seam, 0 for none
     const char* targetName;
@@ -449,11 +452,14 @@ struct SaveFailure {
 class SaveFailureTest : public FileCommandsTest, public testing::WithParamInterface<SaveFailure> {};
 
 const SaveFailure kSaveFailures[] = {
-    {"DiskFullOverAFile", true, 16, ENOSPC, "target.asc", "Disk full while accessing %1."},
-    {"DiskFullOnANewFile", false, 16, ENOSPC, "target.asc", "Disk full while accessing %1."},
-    {"WriteErrorOverAFile", true, 16, EIO, "target.asc", "A hardware I/O error was reported while accessing %1."},
-    {"NegativeInterval", true, -3, 0, "target.asc", "Failed to save document."},
-    {"MissingFolder", false, 16, 0, "nowhere/target.asc", "%1 contains an invalid path."},
+    {"DiskFullOverAFile", Target::file, 16, ENOSPC, "target.asc", "Disk full while accessing %1."},
+    {"DiskFullOnANewFile", Target::none, 16, ENOSPC, "target.asc", "Disk full while accessing %1."},
+    {"WriteErrorOverAFile", Target::file, 16, EIO, "target.asc",
+     "A hardware I/O error was reported while accessing %1."},
+    {"NegativeInterval", Target::file, -3, 0, "target.asc", "Failed to save document."},
+    {"MissingFolder", Target::none, 16, 0, "nowhere/target.asc", "%1 contains an invalid path."},
+    {"ReadOnlyTarget", Target::readOnlyFile, 16, 0, "target.asc", "Access to %1 was denied."},
+    {"FolderAsTarget", Target::folder, 16, 0, "target.asc", "Access to %1 was denied."},
 };
 
 TEST_P(SaveFailureTest, GivesItsOneMessageAndLeavesTargetAndDocumentAsTheyWere)
@@ -465,9 +471,13 @@ TEST_P(SaveFailureTest, GivesItsOneMessageAndLeavesTargetAndDocumentAsTheyWere)
     doc->m_nKeepEvery = failure.keepEvery;
     const std::string target = PathOf(failure.targetName);
     const std::string previous = "#DATA\nprevious content\n";
-    if (failure.targetExists) {
+    const fs::perms mode = fs::perms(failure.target == Target::readOnlyFile ? 0444 : 0604);
+    const bool targetIsFile = failure.target == Target::file || failure.target == Target::readOnlyFile;
+    if (targetIsFile) {
         Write(failure.targetName, previous);
-        ::chmod(target.c_str(), 0604);
+        fs::permissions(target, mode);
+    } else if (failure.target == Target::folder) {
+        fs::create_directory(target);
     }
     const std::vector<std::string> namesBefore = FolderNames();
     {
@@ -481,9 +491,9 @@ TEST_P(SaveFailureTest, GivesItsOneMessageAndLeavesTargetAndDocumentAsTheyWere)
         expected.replace(at, 2, target);
     EXPECT_EQ(Messages(), std::vector<std::string>{expected});
     EXPECT_EQ(FolderNames(), namesBefore);
-    if (failure.targetExists) {
+    if (targetIsFile) {
         EXPECT_EQ(ReadAll(target), previous);
-        EXPECT_EQ((fs::status(target).permissions() & fs::perms::all), fs::perms(0604));
+        EXPECT_EQ((fs::status(target).permissions() & fs::perms::all), mode);
     }
     EXPECT_EQ(doc->GetPathName(), source.c_str());
     EXPECT_EQ(doc->GetTitle(), "source.asc");
