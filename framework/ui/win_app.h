@@ -46,8 +46,8 @@ public:
     const std::vector<std::unique_ptr<CDocTemplate>>& GetDocTemplates() const { return m_templates; }
     void CloseAllDocuments();
 
-    // Opening a path through the first template (quotes stripped); null
-    // when nothing opened.
+    // Opening a path through the first template: quotes stripped, made
+    // absolute, a desktop-entry link followed; null when nothing opened.
     virtual CDocument* OpenDocumentFile(const char* pathName);
     // Puts `path` at the top of the recent-file list, if there is one.
     // Throws CFileException (badPath) for a path the list refuses.
