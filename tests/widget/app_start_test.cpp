@@ -12,16 +12,25 @@
 #include "framework/ui/wnd.h"
 #include "res/resource_ids.h"
 
+#include "app/main_frame.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QMainWindow>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -227,6 +236,72 @@ TEST_F(AppStartTest, WithoutAFileNameNoDocumentIsMade)
     ASSERT_TRUE(Start({"/p", "-dde"}));
     EXPECT_TRUE(theApp.m_pMainWnd->GetWidget()->isVisible());
     EXPECT_EQ(dynamic_cast<CMainFrame*>(theApp.m_pMainWnd)->GetActiveDocument(), nullptr);
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ostringstream bytes;
+    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+// Every `n`-th line after the "#DATA" line of `text`, each with an LF.
+std::string EveryNthDataLine(const std::string& text, int n)
+{
+    std::istringstream lines(text.substr(text.find("#DATA\n") + 6));
+    std::string line;
+    std::string kept;
+    for (int i = 0; std::getline(lines, line); ++i)
+        if (i % n == 0)
+            kept += line + "\n";
+    return kept;
+}
+
+// The README's walk-through: the sample opened from the command line,
+// "Keep every" set to 4, Save As, and the saved file first in the recent
+// list at the next start.
+TEST_F(AppStartTest, TheSampleSavedWithEveryFourthLineIsRecentAfterARestart)
+{
+    const std::string sample = SPECTREL_EXAMPLES_DIR "/sample.asc";
+    const std::string saved = (m_home.path() + "/sample-4.asc").toStdString();
+    ASSERT_TRUE(Start({sample.c_str()}));
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame->GetActiveDocument(), nullptr);
+
+    bool typed = false;
+    QTimer::singleShot(0, qApp, [&typed] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* edit = dialog->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, "4");
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "OK" && button->isEnabled()) {
+                button->click();
+                typed = true;
+            }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    frame->OnCommand(ID_FILE_PREFERENCES);
+    ASSERT_TRUE(typed);
+
+    CFileDialogAnswerer fileDialogs;
+    fileDialogs.ChooseFile(saved.c_str());
+    frame->OnCommand(ID_FILE_SAVE_AS);
+    End();
+
+    const std::string written = ReadAll(saved);
+    EXPECT_EQ(written, EveryNthDataLine(ReadAll(sample), 4));
+    EXPECT_EQ(written.find('\r'), std::string::npos);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 934);
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(RecentList().front(), saved);
+    EXPECT_EQ(RecentList()[1], sample);
+    End();
+    EXPECT_TRUE(m_messages.Messages().empty());
 }
 
 // The command-line record as parsing leaves it.
