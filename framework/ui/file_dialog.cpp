@@ -16,6 +16,22 @@ QString ToQString(const CString& text)
     return QFile::decodeName(QByteArray(text.Str().data(), static_cast<qsizetype>(text.Size())));
 }
 
+// A filter as Qt takes it: the text the user sees, then the patterns it
+// stands for. "*.*" means every file, as the text promises; on Linux that
+// pattern would hide names without a dot, so it stands for "*". The dialog
+// hides the appended patterns and shows the text alone.
+QString QtNameFilter(const QString& text)
+{
+    const qsizetype open = text.lastIndexOf(u'(');
+    if (open < 0 || !text.endsWith(u')'))
+        return text;
+    QStringList patterns = text.mid(open + 1, text.size() - open - 2).split(u';', Qt::SkipEmptyParts);
+    for (QString& pattern : patterns)
+        if (pattern.trimmed() == QStringLiteral("*.*"))
+            pattern = QStringLiteral("*");
+    return text + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
+
 }  // namespace
 
 CFileDialogRequest MakeFileDialogRequest(bool open, const CString& filterName, const CString& filterExtension,
@@ -36,7 +52,8 @@ void ConfigureFileDialog(QFileDialog& dialog, const CFileDialogRequest& request)
     dialog.setWindowTitle(ToQString(request.title));
     QStringList filters;
     for (const CString& filter : request.filters)
-        filters << ToQString(filter);
+        filters << QtNameFilter(ToQString(filter));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(filters);
     if (!filters.isEmpty())
         dialog.selectNameFilter(filters.front());

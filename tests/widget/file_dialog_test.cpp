@@ -4,12 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -85,8 +88,13 @@ TEST_F(FileDialogTest, TheDialogIsSetUpAsRequested)
         dialog.setDirectory(m_dir.path());
         ConfigureFileDialog(dialog, MakeFileDialogRequest(open, kFilter, ".asc", "Spectrel1.asc"));
         EXPECT_EQ(dialog.windowTitle(), open ? "Open" : "Save As");
-        EXPECT_EQ(dialog.nameFilters(), (QStringList{"Spectrel Files (*.asc)", "All Files (*.*)"}));
-        EXPECT_EQ(dialog.selectedNameFilter(), "Spectrel Files (*.asc)");
+        // The user sees the texts exactly, the first one chosen.
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        ASSERT_EQ(types->count(), 2);
+        EXPECT_EQ(types->itemText(0), "Spectrel Files (*.asc)");
+        EXPECT_EQ(types->itemText(1), "All Files (*.*)");
+        EXPECT_EQ(types->currentIndex(), 0);
         EXPECT_EQ(dialog.defaultSuffix(), "asc");
         EXPECT_EQ(dialog.acceptMode(), open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         EXPECT_EQ(dialog.fileMode(), open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -95,6 +103,38 @@ TEST_F(FileDialogTest, TheDialogIsSetUpAsRequested)
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), open ? "" : "Spectrel1.asc");
     }
+}
+
+// The names the dialog lists in its current folder, sorted.
+QStringList ListedNames(QFileDialog& dialog)
+{
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    QStringList names;
+    if (!list)
+        return names;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+        names << model->index(row, 0, list->rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
+TEST_F(FileDialogTest, AllFilesListsNamesWithoutADotToo)
+{
+    for (const char* name : {"film.asc", "film.txt", "film"})
+        QFile(m_dir.path() + u'/' + QString::fromLatin1(name)).open(QIODevice::WriteOnly);
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ConfigureFileDialog(dialog, MakeFileDialogRequest(true, kFilter, ".asc"));
+    dialog.setDirectory(m_dir.path());
+
+    const QStringList spectra{"film.asc"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ListedNames(dialog) == spectra; }, 3000))
+        << ListedNames(dialog).join(u',').toStdString();
+    dialog.selectNameFilter(dialog.nameFilters().at(1));
+    const QStringList everything{"film", "film.asc", "film.txt"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ListedNames(dialog) == everything; }, 3000))
+        << ListedNames(dialog).join(u',').toStdString();
 }
 
 TEST_F(FileDialogTest, SaveAsAddsTheExtensionAndAnswersTheFullPath)
