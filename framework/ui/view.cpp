@@ -88,6 +88,8 @@ bool CView::OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI)
     return m_pDocument && m_pDocument->OnCmdMsg(nID, code, pCmdUI);
 }
 
+// Printing and print preview are not built yet: the commands sit on the
+// route so that their availability is right, and do nothing.
 void CView::OnFilePrint() {}
 
 void CView::OnFilePrintPreview() {}

@@ -103,6 +103,7 @@ void CWinApp::OnFileNew()
 
 // Print Setup comes with the printing commands. Open, the recent files and
 // the profile are in win_app_files.cpp.
+// The printer selection comes with printing; until then the command does nothing.
 void CWinApp::OnFilePrintSetup() {}
 
 void CWinApp::OnAppExit()
