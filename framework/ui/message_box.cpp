@@ -1,9 +1,10 @@
 #include "message_box.h"
 
+#include "text_codec.h"
+
 #include "framework/base/dialog_result.h"
 
 #include <QApplication>
-#include <QByteArrayView>
 #include <QMessageBox>
 
 namespace {
@@ -11,14 +12,6 @@ namespace {
 CMessageBoxRecorder* g_pRecorder = nullptr;
 CString g_strCaption;
 bool g_bCaptionSet = false;
-
-// A path in the text may be in any 8-bit encoding: UTF-8 when it is valid
-// UTF-8, else Latin-1, so that every byte shows.
-QString ToQString(const CString& text)
-{
-    const QByteArrayView bytes(text.Str().data(), static_cast<qsizetype>(text.Size()));
-    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
-}
 
 }  // namespace
 
@@ -52,7 +45,7 @@ int AfxMessageBox(const CString& text)
         g_pRecorder->m_messages.push_back({caption, text});
         return IDOK;
     }
-    QMessageBox box(QMessageBox::Warning, ToQString(caption), ToQString(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Warning, DecodeText(caption), DecodeText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
     return IDOK;
