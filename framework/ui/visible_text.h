@@ -26,5 +26,6 @@ QString ShownText(std::string_view text);
 // LineEncoding gives for that start. The same characters as the start of
 // ShownText(line), where the encoding comes out the same. Empty when the
 // band has no room; at most 2 x (width + widest glyph) + 64 characters,
-// so that characters without any advance cannot make it unbounded.
+// so that characters without any advance cannot make it unbounded. A
+// right-to-left run that goes on past the cut is laid out as cut.
 QString VisibleText(std::string_view line, const QFontMetrics& metrics, std::int64_t width);
