@@ -1,7 +1,9 @@
 // Repaint cost of the data view: a 100-line and a 46-million-line document,
 // each scrolled to its end and painted into an image of the same size. The
 // view draws only the rows that meet the painted area, so both should cost
-// about the same.
+// about the same. Then 30 rows of which the first is 100 bytes to 100 MB
+// long: only the start of a row that can show is decoded and drawn, so
+// these too should cost about the same.
 
 #include "core/spectrel_doc.h"
 #include "framework/ui/create_context.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -27,15 +30,17 @@ struct ViewFixture {
     std::unique_ptr<CSpectrelView> view;
     QImage image{kWidth, kHeight, QImage::Format_RGB32};
 
-    explicit ViewFixture(std::int64_t rows)
+    explicit ViewFixture(std::int64_t rows, std::size_t firstRowBytes = 0)
     {
+        if (firstRowBytes > 0)
+            document->m_dataLines.Add(std::string(firstRowBytes, '7'));
         char line[32];
         for (std::int64_t i = 0; i < rows; ++i) {
             const int length = std::snprintf(line, sizeof line, "%.5f\t%.6f", 4000.0 - static_cast<double>(i % 100000) * 0.0371,
                                              static_cast<double>(i % 997) / 997.0);
             document->m_dataLines.Add(std::string_view(line, static_cast<std::size_t>(length)));
         }
-        document->m_nLineCount = static_cast<int>(rows + 1);
+        document->m_nLineCount = static_cast<int>(document->m_dataLines.GetSize() + 1);
         CCreateContext context;
         context.m_pCurrentDoc = document.get();
         view.reset(dynamic_cast<CSpectrelView*>(RUNTIME_CLASS(CSpectrelView)->CreateObject()));
@@ -79,6 +84,15 @@ void RepaintAtEnd(benchmark::State& state)
 }
 
 BENCHMARK(RepaintAtEnd)->Arg(100)->Arg(46'000'000)->Unit(benchmark::kMicrosecond);
+
+void RepaintWithALongRow(benchmark::State& state)
+{
+    ViewFixture fixture(29, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        fixture.Paint();
+}
+
+BENCHMARK(RepaintWithALongRow)->Arg(100)->Arg(10'000'000)->Arg(100'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -27,6 +27,7 @@ bool CArchive::Fill()
         n = m_pFile->Read(m_buffer.get(), m_nBufSize);
     } catch (...) {
         m_carry.clear();  // the partial line is lost
+        m_bInLine = false;
         throw;
     }
     m_pos = m_buffer.get();
@@ -40,9 +41,9 @@ CArchive::Step CArchive::AdvanceSlowly()
         // End of input: a final lone CR with nothing before it gives no
         // line; gathered bytes make the last line.
         m_after = After::nothing;
-        const bool lastLine = !m_bEnd && !m_carry.empty();
+        const bool lastLine = !m_bEnd && m_bInLine;
         m_bEnd = true;
-        m_bCarryDelivered = lastLine;
+        m_bInLine = false;
         return lastLine ? Step::lastLine : Step::end;
     }
     if (m_after != After::nothing) {
@@ -99,9 +100,9 @@ std::size_t CArchive::SkipLines(std::size_t count, char stop)
     std::size_t skip = count;
     while (PassLines(skip, stop, nullptr) == Pass::line) {
         // A line the scan leaves to the reader: one holding a CR, or one
-        // that goes on past the buffer.
+        // that goes on past the buffer. Nothing of it is kept.
         bool taken = false;
-        ForEachLine([&taken](std::string_view) {
+        ForEachLinePiece([&taken](std::string_view, bool, bool) {
             taken = true;
             return false;
         });

@@ -14,10 +14,12 @@
 //    included) is kept unchanged.
 // Nothing converts character sets or line ends in either direction.
 //
-// The rule lives in ForEachLine alone (ReadString is built on it).
+// The rule lives in ForEachLinePiece alone: it hands a line over in pieces,
+// one per buffer fill the line spans, so that a reader that need not hold a
+// whole line never does. ForEachLine and ReadString join the pieces.
 // SkipLines and PassLines count lines many at a time only in stretches of
 // bytes without any CR, where every LF ends a line, and leave every other
-// line to ForEachLine.
+// line to ForEachLinePiece.
 
 #include "lf_line_scan.h"
 #include "line_end_scan.h"
@@ -60,6 +62,38 @@ public:
     // Same rule as ReadString, for callers that only look at most lines.
     template <class Visit>
     bool ForEachLine(Visit&& visit);
+
+    // Calls `visit(std::string_view piece, bool first, bool last)` with the
+    // further lines, each as one or more pieces in order: `first` marks the
+    // piece a line starts with, `last` the one it ends with (a line inside
+    // one buffer fill is one piece with both; a last piece may be empty).
+    // No piece is longer than the buffer, and the archive keeps nothing of
+    // a line. Stops when `visit` answers false for a last piece (its answer
+    // for other pieces is not looked at) or no line is left; answers
+    // whether input remains. Pieces are valid only during the call. Same
+    // rule as ReadString.
+    template <class Visit>
+    bool ForEachLinePiece(Visit&& visit);
+
+    // Joins the pieces of one line, as ForEachLinePiece hands them over:
+    // answers true at the last piece, `line` being then the whole line,
+    // valid until the next piece is joined or the next line read. A line in
+    // one piece is not copied. Lines spanning buffer fills are held here
+    // and nowhere else.
+    bool JoinPiece(std::string_view piece, bool first, bool last, std::string_view& line)
+    {
+        if (first && last) [[likely]] {
+            line = piece;
+            return true;
+        }
+        if (first)
+            m_carry.clear();
+        m_carry.append(piece);
+        if (!last)
+            return false;
+        line = m_carry;
+        return true;
+    }
 
     // Passes over up to `count` further lines without delivering them, and
     // stops early before a line that begins with the byte `stop` (not CR or
@@ -151,8 +185,8 @@ private:
     const char* m_pos = nullptr;   // loading: next unread byte
     const char* m_end = nullptr;   // loading: end of the valid bytes
     std::size_t m_nUsed = 0;       // storing: bytes waiting in the buffer
-    std::string m_carry;           // a line spanning buffer fills
-    bool m_bCarryDelivered = false;
+    std::string m_carry;           // a line spanning buffer fills, joined
+    bool m_bInLine = false;        // loading: pieces of a line handed over, not its end
     After m_after = After::nothing;
     bool m_bEnd = false;
     bool m_bClosed = false;
@@ -160,10 +194,6 @@ private:
 
 inline CArchive::Step CArchive::Advance()
 {
-    if (m_bCarryDelivered) [[unlikely]] {
-        m_carry.clear();
-        m_bCarryDelivered = false;
-    }
     if (m_pos != m_end && m_after == After::nothing) [[likely]]
         return Step::ready;
     return AdvanceSlowly();
@@ -172,6 +202,15 @@ inline CArchive::Step CArchive::Advance()
 template <class Visit>
 bool CArchive::ForEachLine(Visit&& visit)
 {
+    return ForEachLinePiece([this, &visit](std::string_view piece, bool first, bool last) {
+        std::string_view line;
+        return !JoinPiece(piece, first, last, line) || visit(line);
+    });
+}
+
+template <class Visit>
+bool CArchive::ForEachLinePiece(Visit&& visit)
+{
     CheckMode(load);
     for (;;) {
         switch (Advance()) {
@@ -179,40 +218,42 @@ bool CArchive::ForEachLine(Visit&& visit)
             break;
         case Step::again:
             continue;
+        // Empty pieces point into the buffer too: a null view is no range
+        // for memcpy.
         case Step::emptyLine:
-            if (!visit(std::string_view()))
+            if (!visit(std::string_view(m_pos, 0), true, true))
                 return true;
             continue;
         case Step::lastLine:
-            visit(std::string_view(m_carry));
+            visit(std::string_view(m_pos, 0), false, true);
             return false;
         case Step::end:
             return false;
         }
         const char* lineEnd = FindLineEnd(m_pos, m_end);
+        const std::string_view piece(m_pos, static_cast<std::size_t>(lineEnd - m_pos));
+        const bool first = !m_bInLine;
         if (lineEnd == m_end) {
-            m_carry.append(m_pos, m_end);
+            // The line goes on in the next fill.
             m_pos = m_end;
+            m_bInLine = true;
+            visit(piece, first, false);
             continue;
-        }
-        std::string_view line(m_pos, static_cast<std::size_t>(lineEnd - m_pos));
-        if (!m_carry.empty()) {
-            m_carry.append(line);
-            line = m_carry;
-            m_bCarryDelivered = true;
         }
         m_pos = lineEnd + 1;
         if (*lineEnd == '\r') {
             if (m_pos == m_end) {
                 // Whether an LF or the end follows is known after the next fill.
-                m_after = line.empty() ? After::emptyCr : After::cr;
-                if (line.empty())
+                const bool emptyLine = first && piece.empty();
+                m_after = emptyLine ? After::emptyCr : After::cr;
+                if (emptyLine)
                     continue;
             } else if (*m_pos == '\n') {
                 ++m_pos;
             }
         }
-        if (!visit(line))
+        m_bInLine = false;
+        if (!visit(piece, first, true))
             return true;
     }
 }

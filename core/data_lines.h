@@ -11,12 +11,16 @@
 #include <string_view>
 #include <type_traits>
 
-// Calls `visit(std::string_view line)` for the data lines 0, N, 2N, ... of
-// a loading archive (N = `keepEvery`, at least 1), in file order, until the
-// input ends. Lines that need not be looked at are passed over by counting:
-// only a line that begins like a marker line may be one.
+// Calls `visit(std::string_view piece, bool first, bool last)` with the
+// pieces of the data lines 0, N, 2N, ... of a loading archive (N =
+// `keepEvery`, at least 1), in file order, until the input ends; pieces as
+// CArchive::ForEachLinePiece hands them over. Lines that need not be looked
+// at are passed over by counting: only a line that begins like a marker
+// line may be one. Of a line read piece by piece nothing but its first
+// bytes is held (for the marker test), so memory stays within the
+// archive's buffer whatever the line length.
 template <class Visit>
-void ForEachNthDataLine(CArchive& ar, int keepEvery, Visit&& visit)
+void ForEachNthDataPiece(CArchive& ar, int keepEvery, Visit&& visit)
 {
     const auto every = static_cast<std::size_t>(keepEvery);
     using Visitor = std::remove_reference_t<Visit>;
@@ -24,35 +28,78 @@ void ForEachNthDataLine(CArchive& ar, int keepEvery, Visit&& visit)
                                      [](void* context, const ScannedLine* lines, std::size_t count) {
                                          auto& visitor = *static_cast<Visitor*>(context);
                                          for (std::size_t i = 0; i < count; ++i)
-                                             visitor(std::string_view(lines[i].begin, lines[i].length));
+                                             visitor(std::string_view(lines[i].begin, lines[i].length), true, true);
                                      },
                                      &visit};
     bool afterMarker = false;
     std::size_t skip = 0;  // data lines to pass over before the next visit
+    MarkerHead head;
+    enum class Fate { open, marker, dropped, kept };
+    Fate fate = Fate::open;
+    // Decides the fate of the line whose start `head` holds (or `start`,
+    // when the line's first piece shows it): called once per line.
+    auto decide = [&](std::string_view start) {
+        if (IsMarkerLine(start)) {
+            afterMarker = true;
+            return Fate::marker;
+        }
+        if (!afterMarker)
+            return Fate::dropped;
+        if (skip > 0) {
+            --skip;
+            return Fate::dropped;
+        }
+        skip = every - 1;
+        return Fate::kept;
+    };
     for (;;) {
         if (!afterMarker)
             ar.SkipLines(SIZE_MAX, kMarkerFirstByte);
         else
             ar.PassLines(skip, kMarkerFirstByte, &taker);
         // The lines that the passing leaves, one by one.
-        const bool more = ar.ForEachLine([&](std::string_view line) {
-            if (IsMarkerLine(line)) {
-                afterMarker = true;
-                return true;
+        const bool more = ar.ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
+            if (first && (last || piece.size() >= kMarkerStart.size())) [[likely]] {
+                fate = decide(piece);
+                if (fate == Fate::kept)
+                    visit(piece, true, last);
+            } else if (first || fate == Fate::open) {
+                // The line starts near the end of a fill: its first bytes
+                // are gathered until the marker test can answer.
+                if (first)
+                    head.Clear();
+                const std::string_view rest = piece.substr(head.Take(piece));
+                if (head.IsFull() || last) {
+                    fate = decide(head.View());
+                    if (fate == Fate::kept) {
+                        visit(head.View(), true, false);
+                        visit(rest, false, last);
+                    }
+                } else {
+                    fate = Fate::open;
+                }
+            } else if (fate == Fate::kept) {
+                visit(piece, false, last);
             }
-            if (!afterMarker)
-                return false;
-            if (skip > 0) {
-                --skip;
-                return false;
-            }
-            visit(line);
-            skip = every - 1;
-            return false;
+            // Marker lines follow one another here; any other line ends the
+            // turn, and the passing goes on.
+            return fate == Fate::marker;
         });
         if (!more)
             return;
     }
+}
+
+// Calls `visit(std::string_view line)` for the data lines 0, N, 2N, ... as
+// ForEachNthDataPiece finds them, each line whole.
+template <class Visit>
+void ForEachNthDataLine(CArchive& ar, int keepEvery, Visit&& visit)
+{
+    ForEachNthDataPiece(ar, keepEvery, [&ar, &visit](std::string_view piece, bool first, bool last) {
+        std::string_view line;
+        if (ar.JoinPiece(piece, first, last, line))
+            visit(line);
+    });
 }
 
 // Calls `visit(std::string_view line)` for each data line, in file order.

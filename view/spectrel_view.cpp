@@ -55,7 +55,8 @@ void CSpectrelView::OnDraw(CDC* pDC)
     const CSize sample = pDC->GetTextExtent(kSample);
     const CStringArray& lines = document->m_dataLines;
     // Only rows that meet the area being painted are drawn; the others
-    // would be clipped away.
+    // would be clipped away. Of each row, TextOut decodes and draws only
+    // the start that can show left of the clip box's right edge.
     const CRect64 clip = pDC->GetClipBox();
     const RowSpan rows = RowsMeeting(clip.top, clip.bottom, sample.cy, lines.GetSize());
     for (std::int64_t i = rows.first; i < rows.last; ++i)

@@ -11,6 +11,7 @@
 
 #include <QFont>
 
+#include <cstddef>
 #include <string_view>
 
 class QPainter;
@@ -26,10 +27,18 @@ public:
     CDC& operator=(const CDC&) = delete;
 
     // Width and height of `text` in the current font: the advance of the
-    // decoded text and the font's line height.
+    // text as it is shown (visible_text.h: decoded, a tab one blank cell)
+    // and the font's line height.
     CSize GetTextExtent(std::string_view text) const;
-    // Draws `text` with the top-left corner of its cell at (x, y).
+    // Draws `text` with the top-left corner of its cell at (x, y), as
+    // GetTextExtent measures it. Only the start that can show left of the
+    // clip box's right edge is decoded and handed to the painter, so the
+    // cost of a call is bounded by the device's width, not the text's
+    // length; the picture is the same.
     void TextOut(std::int64_t x, std::int64_t y, std::string_view text);
+    // How many characters (UTF-16 units) TextOut has handed to the painter
+    // since this context was made.
+    std::size_t GetCharactersDrawn() const { return m_nCharactersDrawn; }
 
     int SetMapMode(int mapMode);
     int GetMapMode() const { return m_nMapMode; }
@@ -47,4 +56,5 @@ private:
     QFont m_screenFont;
     int m_nMapMode = MM_TEXT;
     CPoint64 m_viewportOrg;
+    std::size_t m_nCharactersDrawn = 0;
 };

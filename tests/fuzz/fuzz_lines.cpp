@@ -1,13 +1,14 @@
-// libFuzzer target: random bytes through the line archive, with the
-// archive's buffer size, the file's read size and the way of reading also
-// taken from the input, compared with a reference model of the rules
-// written here on its own.
+// libFuzzer target: random bytes through the line archive and the
+// converter, with the archive's buffer size, the file's read size and the
+// way of reading also taken from the input, compared with a reference model
+// of the rules written here on its own.
 //
 // Input: 4 bytes of settings, then the file's bytes.
 
 #include "core/archive.h"
 #include "core/data_lines.h"
 #include "framework/base/cmemfile.h"
+#include "tools/spectrel-decimate/decimate.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -102,6 +103,37 @@ void KeepEveryNth(CArchive& ar, const Lines& expected, int every)
     Check(kept == ModelKept(expected, static_cast<std::size_t>(every)));
 }
 
+// The lines piece by piece: joined they are the lines, each begun by a
+// first piece and ended by a last one, no piece longer than the buffer.
+void ReadPieces(CArchive& ar, const Lines& expected, std::size_t bufferSize)
+{
+    Lines read;
+    bool inLine = false;
+    Check(!ar.ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
+        Check(first == !inLine && piece.size() <= bufferSize);
+        if (first)
+            read.emplace_back();
+        read.back().append(piece);
+        inLine = !last;
+        return true;
+    }));
+    Check(!inLine && read == expected);
+}
+
+// The converter's output, through a storing archive of `outBufferSize`:
+// the kept lines, each followed by an LF.
+void Convert(CArchive& ar, const Lines& expected, int every, std::size_t outBufferSize)
+{
+    CMemFile output;
+    CArchive out(&output, CArchive::store, outBufferSize);
+    DecimateDataLines(ar, out, every);
+    out.Close();
+    std::string wanted;
+    for (const std::string& line : ModelKept(expected, static_cast<std::size_t>(every)))
+        wanted.append(line).push_back('\n');
+    Check(output.Bytes() == wanted);
+}
+
 // The byte SkipLines stops before: '#', or the first byte of the input
 // (which begins a line) when that is no line end.
 char StopByte(const std::string& bytes, std::uint8_t setting)
@@ -119,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t bufferSize = 1 + data[0] % 160;
     const std::size_t maxRead = 1 + data[1] * 3u;
-    const unsigned way = data[2] % 3;
+    const unsigned way = data[2] % 5;
     const unsigned count = 1 + data[3] % 20;
     const std::string bytes(reinterpret_cast<const char*>(data + 4), size - 4);
     const Lines expected = ModelLines(bytes);
@@ -133,8 +165,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1:
         SkipAndRead(ar, expected, count, StopByte(bytes, data[3]));
         break;
-    default:
+    case 2:
         KeepEveryNth(ar, expected, static_cast<int>(count));
+        break;
+    case 3:
+        ReadPieces(ar, expected, bufferSize);
+        break;
+    default:
+        Convert(ar, expected, static_cast<int>(count), 1 + data[2] / 5 % 40);
         break;
     }
     return 0;

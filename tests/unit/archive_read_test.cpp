@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <ostream>
@@ -151,24 +152,84 @@ Lines TakeEvery(CArchive& ar, std::size_t every, char stop)
     }
 }
 
-class LineRule : public ::testing::TestWithParam<LineCase> {};
+class LineRule : public ::testing::TestWithParam<LineCase> {
+protected:
+    // Runs `check(archive, reading)` over the case's input once per reading.
+    template <class Check>
+    void ForEveryReading(Check check)
+    {
+        for (const Reading& reading : Readings()) {
+            SCOPED_TRACE(Describe(reading));
+            CMemFile file(GetParam().input, reading.maxRead);
+            CArchive ar(&file, CArchive::load, reading.bufferSize);
+            check(ar, reading);
+        }
+    }
+};
 
 TEST_P(LineRule, ReadStringDeliversTheLines)
 {
-    const LineCase& c = GetParam();
-    for (const Reading& reading : Readings()) {
-        SCOPED_TRACE(Describe(reading));
-        CMemFile file(c.input, reading.maxRead);
-        CArchive ar(&file, CArchive::load, reading.bufferSize);
+    ForEveryReading([](CArchive& ar, const Reading&) {
         Lines read;
         CString line = "stale";
         while (ar.ReadString(line))
             read.emplace_back(line.Str());
-        EXPECT_EQ(read, c.lines);
+        EXPECT_EQ(read, GetParam().lines);
         EXPECT_TRUE(line.IsEmpty());
         EXPECT_FALSE(ar.ReadString(line));  // and false from then on
         EXPECT_TRUE(line.IsEmpty());
-    }
+    });
+}
+
+// Pieces joined give the lines; a line starts with a first piece and ends
+// with a last one, and no piece is longer than the buffer, so a reader of
+// pieces holds no more than that.
+TEST_P(LineRule, ForEachLinePieceHandsOverTheLinesInBufferSizedPieces)
+{
+    ForEveryReading([](CArchive& ar, const Reading& reading) {
+        Lines read;
+        bool inLine = false;
+        std::size_t longest = 0;
+        const bool more = ar.ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
+            EXPECT_EQ(first, !inLine);
+            if (first)
+                read.emplace_back();
+            read.back().append(piece);
+            longest = std::max(longest, piece.size());
+            inLine = !last;
+            return true;
+        });
+        EXPECT_FALSE(more);
+        EXPECT_FALSE(inLine);
+        EXPECT_EQ(read, GetParam().lines);
+        EXPECT_LE(longest, reading.bufferSize);
+    });
+}
+
+// Stopping after a line leaves the archive between lines: ReadString and
+// ForEachLinePiece taking turns read the lines, however they were split.
+TEST_P(LineRule, ForEachLinePieceStopsAfterTheLineItWasToldTo)
+{
+    ForEveryReading([](CArchive& ar, const Reading&) {
+        Lines read;
+        for (bool pieces = true; read.size() < GetParam().lines.size(); pieces = !pieces) {
+            std::string line;
+            if (pieces) {
+                ar.ForEachLinePiece([&line](std::string_view piece, bool, bool) {
+                    line.append(piece);
+                    return false;
+                });
+            } else {
+                std::string_view next;
+                ASSERT_TRUE(ar.ReadString(next));
+                line = next;
+            }
+            read.push_back(line);
+        }
+        EXPECT_EQ(read, GetParam().lines);
+        std::string_view none;
+        EXPECT_FALSE(ar.ReadString(none));
+    });
 }
 
 TEST_P(LineRule, SkipLinesPassesOverTheSameLines)

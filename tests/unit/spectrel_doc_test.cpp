@@ -191,6 +191,45 @@ TEST(SpectrelDoc, EveryNthDataLineMatchesTheStore)
         }
 }
 
+// The converter's piece by piece selection: the same bytes, with no piece
+// longer than the archive's buffer, and lines begun near a buffer's end
+// (the marker test then looks across fills).
+TEST(SpectrelDoc, EveryNthDataPieceMatchesTheStoreInBufferSizedPieces)
+{
+    const std::string longLine(300, '7');
+    std::vector<std::string> inputs = {
+        "#DATA\n" + longLine + "\nA\n" + longLine + "\r\n#DATA\n" + longLine,
+        "h\n" + longLine + "\n#DA" + "TA\nB\n#DATA\r#DAT\n#DATAx\n#\n#D\r",
+        "\r#DATA\r\r" + longLine + "\r#DATA",
+    };
+    for (const DocCase& c : DocCases())
+        inputs.push_back(c.input);
+    for (std::size_t bufferSize : {1, 2, 3, 4, 5, 6, 7, 16, 4096})
+        for (const std::string& input : inputs)
+            for (int keepEvery : {1, 2, 3}) {
+                SCOPED_TRACE("buffer " + std::to_string(bufferSize) + ", N " + std::to_string(keepEvery));
+                CSpectrelDoc doc;
+                Load(doc, input);
+                doc.m_nKeepEvery = keepEvery;
+                CMemFile file(input, 5);
+                CArchive ar(&file, CArchive::load, bufferSize);
+                std::string streamed;
+                std::size_t longest = 0;
+                bool inLine = false;
+                ForEachNthDataPiece(ar, keepEvery, [&](std::string_view piece, bool first, bool last) {
+                    EXPECT_EQ(first, !inLine);
+                    inLine = !last;
+                    longest = std::max(longest, piece.size());
+                    streamed.append(piece);
+                    if (last)
+                        streamed.push_back('\n');
+                });
+                EXPECT_FALSE(inLine);
+                EXPECT_EQ(streamed, Store(doc));
+                EXPECT_LE(longest, std::max<std::size_t>(bufferSize, kMarkerStart.size()));
+            }
+}
+
 TEST(SpectrelDoc, OutOfMemoryWhileLoadingIsAMemoryFailure)
 {
     CStringArray::SetAllocationLimitForTesting(1);

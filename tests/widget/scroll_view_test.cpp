@@ -12,6 +12,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -20,6 +21,8 @@
 #include <QWheelEvent>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +145,32 @@ protected:
         m_document->m_nLineCount = rows + 1;
         m_view->OnInitialUpdate();
         ProcessEvents();
+    }
+
+    // The view's viewport as it paints itself.
+    QImage Rendered() const
+    {
+        QImage drawn(m_area->viewport()->size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        m_area->viewport()->render(&drawn);
+        return drawn;
+    }
+    // What the viewport must look like: `rows` drawn directly, one row
+    // height apart below an empty row, at the sample margin.
+    QImage DrawnDirectly(const std::vector<QString>& rows) const
+    {
+        QImage expected(m_area->viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&expected);
+        painter.fillRect(expected.rect(), m_area->viewport()->palette().color(m_area->viewport()->backgroundRole()));
+        painter.setFont(m_area->viewport()->font());
+        painter.setPen(m_area->viewport()->palette().color(QPalette::WindowText));
+        const QFontMetrics metrics = painter.fontMetrics();
+        const int sx = metrics.horizontalAdvance("i222");
+        const int sy = metrics.height();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            painter.drawText(QPoint(sx, static_cast<int>((static_cast<std::int64_t>(i) + 1) * sy - Position()) + metrics.ascent()),
+                             rows[i]);
+        return expected;
     }
 
     CSpectrelDoc* m_document = nullptr;
@@ -280,34 +309,71 @@ TEST_F(ScrollViewTest, RowsAreDrawnAtTheSampleMarginOneRowApartBelowAnEmptyRow)
     FillDocument(59);
     ResizeClient(400, 400);
     m_view->ScrollToPosition({0, 5 * CDC().GetTextExtent("i222").cy + 3});
-    const QSize size = m_area->viewport()->size();
-    QImage drawn(size, QImage::Format_RGB32);
-    drawn.fill(Qt::white);
-    m_area->viewport()->render(&drawn);
-
-    // What the rows must look like, drawn directly.
-    QImage expected(size, QImage::Format_RGB32);
-    expected.fill(Qt::white);
-    {
-        QPainter painter(&expected);
-        painter.fillRect(expected.rect(), m_area->viewport()->palette().color(m_area->viewport()->backgroundRole()));
-        painter.setFont(m_area->viewport()->font());
-        painter.setPen(m_area->viewport()->palette().color(QPalette::WindowText));
-        const QFontMetrics metrics = painter.fontMetrics();
-        const int sx = metrics.horizontalAdvance("i222");
-        const int sy = metrics.height();
-        for (int i = 0; i < 59; ++i)
-            painter.drawText(QPoint(sx, static_cast<int>((i + 1) * sy - Position()) + metrics.ascent()),
-                             QString::fromStdString(std::string(m_document->m_dataLines.ViewAt(i))));
-    }
-    EXPECT_EQ(drawn, expected);
+    const QImage drawn = Rendered();
+    std::vector<QString> rows;
+    for (int i = 0; i < 59; ++i)
+        rows.push_back(QString::fromStdString(std::string(m_document->m_dataLines.ViewAt(i))).replace(u'\t', u' '));
+    EXPECT_EQ(drawn, DrawnDirectly(rows));
 
     // A repaint of a band alone gives the same pixels in that band.
+    const QSize size = m_area->viewport()->size();
     QImage band(size, QImage::Format_RGB32);
     band.fill(Qt::white);
     const QRect part(0, 137, size.width(), 41);
     m_area->viewport()->render(&band, part.topLeft(), QRegion(part));
     EXPECT_EQ(band.copy(part), drawn.copy(part));
+}
+
+// A tab is one blank cell as wide as a space: the rows look as the same
+// rows with spaces do, drawn directly, and not as tab stops would.
+TEST_F(ScrollViewTest, TabsAreDrawnUnexpandedAsOneBlankCell)
+{
+    const char* lines[] = {"4000.5\t0.25", "\t\t1\t2", "x\ty"};
+    std::vector<QString> spaced;
+    std::vector<QString> tabbed;
+    for (const char* line : lines) {
+        m_document->m_dataLines.Add(std::string_view(line));
+        tabbed.emplace_back(line);
+        spaced.push_back(QString(line).replace(u'\t', u' '));
+    }
+    m_document->m_nLineCount = 4;
+    m_view->OnInitialUpdate();
+    ResizeClient(400, 200);
+    const QImage drawn = Rendered();
+    EXPECT_EQ(drawn, DrawnDirectly(spaced));
+    EXPECT_NE(drawn, DrawnDirectly(tabbed));
+}
+
+// Rows of 10 MB: a paint hands the painter about a window's width of
+// characters per row, and shows what the rows' starts show.
+TEST_F(ScrollViewTest, LongRowsDrawOnlyWhatCanShowInTheWindow)
+{
+    const std::string digits(10 * 1024 * 1024, '7');
+    std::string numbers;
+    while (numbers.size() < digits.size())
+        numbers += "3999.99\t0.501\t";
+    for (const std::string* line : {&digits, static_cast<const std::string*>(&numbers), &digits})
+        m_document->m_dataLines.Add(std::string_view(*line));
+    m_document->m_dataLines.Add(std::string_view("short"));
+    m_document->m_nLineCount = 5;
+    m_view->OnInitialUpdate();
+    ResizeClient(400, 200);
+
+    std::vector<QString> starts;
+    for (CStringArray::Index i = 0; i < m_document->m_dataLines.GetSize(); ++i)
+        starts.push_back(QString::fromLatin1(m_document->m_dataLines.ViewAt(i).substr(0, 1024)).replace(u'\t', u' '));
+    EXPECT_EQ(Rendered(), DrawnDirectly(starts));
+
+    QImage image(400, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CDC dc(&painter);
+    m_view->OnDraw(&dc);
+    // The narrowest character of these rows is the '.'; each row goes past
+    // the right edge by less than two of the widest glyphs.
+    const QFontMetricsF metrics(painter.font());
+    const auto perRow = static_cast<std::size_t>((400 + 2 * metrics.maxWidth()) / metrics.horizontalAdvance('.') + 2);
+    EXPECT_GT(dc.GetCharactersDrawn(), 3 * (400 - 100) / static_cast<std::size_t>(metrics.maxWidth()));
+    EXPECT_LE(dc.GetCharactersDrawn(), 3 * perRow + 5);
 }
 
 TEST_F(ScrollViewTest, BytesThatAreNotUtf8ShowAsLatin1)
