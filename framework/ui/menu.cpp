@@ -38,8 +38,22 @@ private:
 
 CMenu::~CMenu()
 {
-    for (QMenu* popup : m_popups)
-        delete popup;
+    // A menu may go while one of its popups is open or still handling an
+    // event: the popup is cut off from the host now and deleted later.
+    for (QMenu* popup : m_popups) {
+        Unwatch(popup);
+        popup->hide();
+        popup->deleteLater();
+    }
+}
+
+void CMenu::Unwatch(QMenu* popup)
+{
+    popup->disconnect(popup);
+    for (QAction* action : popup->actions())
+        action->disconnect(popup);
+    for (SeparatorWatcher* watcher : popup->findChildren<SeparatorWatcher*>(Qt::FindDirectChildrenOnly))
+        popup->removeEventFilter(watcher);
 }
 
 unsigned CMenu::CommandOf(const QAction* action)

@@ -204,7 +204,7 @@ TEST_F(CommandTest, ViewCommandsToggleTheirBarsAndCheckMarks)
         EXPECT_EQ(Frame()->GetMdiArea()->height(), areaHeight);
     }
     // With the toolbar hidden the banner band stays.
-    Frame()->SendCommand(ID_VIEW_TOOLBAR);
+    Frame()->PostCommand(ID_VIEW_TOOLBAR);
     ProcessEvents();
     EXPECT_TRUE(Frame()->GetBannerBar().GetWidget()->isVisible());
 }
