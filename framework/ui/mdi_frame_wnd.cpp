@@ -384,7 +384,10 @@ void CMDIFrameWnd::OnClose()
             app->m_pMainWnd = nullptr;
     }
     DestroyWindow();
-    QCoreApplication::quit();
+    // The documents and the window are gone: the loop ends unconditionally
+    // (quit() would first ask the remaining top-level windows, and a window
+    // that refuses would keep the program running without a main window).
+    QCoreApplication::exit(0);
 }
 
 void CMDIFrameWnd::PostNcDestroy()

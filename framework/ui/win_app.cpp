@@ -135,7 +135,7 @@ void CWinApp::OnTerminationSignal()
     if (m_pMainWnd && m_pMainWnd->GetWidget())
         OnAppExit();
     else
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 int AfxWinMain(CWinApp& app, int argc, char** argv)
