@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
@@ -77,8 +78,13 @@ public:
         option.titleBarFlags = window->windowFlags();
         option.titleBarState = static_cast<int>(window->windowState());
         option.subControls = QStyle::SC_All;
+        if (window == window->mdiArea()->activeSubWindow())
+            option.state |= QStyle::State_Active;
+        // The title bar lies inside the window's frame, as the sub-window
+        // lays it out.
+        const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
         const int height = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window);
-        option.rect = QRect(0, 0, window->width(), height);
+        option.rect = QRect(border, border, window->width() - 2 * border, height - border);
         const QPoint where =
             window->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, window).center();
         QTest::mouseMove(window, where);
