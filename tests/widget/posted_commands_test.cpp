@@ -10,6 +10,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
 #include <vector>
@@ -48,6 +52,26 @@ TEST_F(PostedCommandsTest, AWindowThatHasGoneDropsWhatWasPostedForIt)
     Frame()->PostCall([&ran] { ran.push_back("main, second"); });
     ProcessEvents();
     EXPECT_EQ(ran, (std::vector<const char*>{"main, first", "main, second"}));
+}
+
+// A document that goes while a popup of its menu bar is open (closed by
+// something other than the popup) leaves the popup on its bar; the bar
+// switches once the popup has closed.
+TEST_F(PostedCommandsTest, TheMenuBarSwitchesOnlyOnceItsOpenPopupHasClosed)
+{
+    NewDocument();
+    QTest::keyClick(Frame()->GetWidget(), Qt::Key_F, Qt::AltModifier);
+    auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(file, nullptr);
+    Frame()->OnCommand(ID_FILE_CLOSE);
+    ProcessEvents();
+    EXPECT_EQ(DocumentCount(), 0u);
+    EXPECT_EQ(Frame()->GetCurrentMenu()->GetMenuId(), IDR_SPECTRTYPE);
+    EXPECT_TRUE(file->isVisible());
+    EXPECT_TRUE(Frame()->GetMainWindow()->menuBar()->actions().contains(file->menuAction()));
+    file->hide();
+    ProcessEvents();
+    EXPECT_EQ(Frame()->GetCurrentMenu()->GetMenuId(), IDR_MAINFRAME);
 }
 
 // SIGTERM's handler while Preferences is open: the dialog is cancelled, its
