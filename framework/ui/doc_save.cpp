@@ -29,8 +29,10 @@ bool IsWritableExistingFile(const CString& path)
 // Writes `document` to `path`; reports a failure and answers false.
 bool SaveDocument(CDocument& document, const CString& path)
 {
-    CWaitCursor wait;
     try {
+        // Ends before the failure message appears: the handler runs after
+        // the try block's objects are gone.
+        const CWaitCursor wait;
         WriteDocumentFile(document, path);
         return true;
     } catch (const std::exception& failure) {

@@ -48,6 +48,30 @@ BEGIN_MESSAGE_MAP(CDocumentCommands, CCmdTarget)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 END_MESSAGE_MAP()
 
+// A minimised window comes back in the state it had before.
+void Restore(QWidget* window)
+{
+    if (window && window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+
+// The first window of an open document to the front, and the main window
+// with it; each is restored first when it is minimised.
+void BringToFront(CFrameWnd* frame)
+{
+    CWinApp* app = AfxGetApp();
+    QWidget* main = app && app->m_pMainWnd ? app->m_pMainWnd->GetWidget() : nullptr;
+    Restore(main);
+    if (frame) {
+        Restore(frame->GetWidget());
+        frame->ActivateFrame();
+    }
+    if (main) {
+        main->raise();
+        main->activateWindow();
+    }
+}
+
 }  // namespace
 
 CDocTemplate::CDocTemplate(unsigned nIDResource, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
@@ -204,13 +228,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* pathName, bool makeVi
         for (const auto& open : m_docList)
             if (IsSameFile(open->GetPathName(), path)) {
                 const std::vector<CFrameWnd*> frames = GetFrames(open.get());
-                if (!frames.empty())
-                    frames.front()->ActivateFrame();
-                // The main window comes to the front with it.
-                if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd && app->m_pMainWnd->GetWidget()) {
-                    app->m_pMainWnd->GetWidget()->raise();
-                    app->m_pMainWnd->GetWidget()->activateWindow();
-                }
+                BringToFront(frames.empty() ? nullptr : frames.front());
                 return open.get();
             }
     }
@@ -242,8 +260,10 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* pathName, bool makeVi
 
 bool CMultiDocTemplate::OpenDocument(CDocument& document, const CString& path)
 {
-    CWaitCursor wait;
     try {
+        // Ends before the failure message appears: the handler runs after
+        // the try block's objects are gone.
+        const CWaitCursor wait;
         ReadDocumentFile(document, path);
         return true;
     } catch (const std::exception& failure) {

@@ -1,7 +1,10 @@
 #include "file_dialog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 
 namespace {
 
@@ -32,7 +35,34 @@ QString QtNameFilter(const QString& text)
     return text + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
 
+// The file dialog, which in Save mode refuses a name whose folder does not
+// exist: it says so and stays open, so that the user can correct the name.
+class CheckedFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && !files.isEmpty()) {
+            const QString folder = QFileInfo(files.front()).absolutePath();
+            if (!QDir(folder).exists()) {
+                QMessageBox::warning(this, windowTitle(), MissingFolderText(folder));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 }  // namespace
+
+QString MissingFolderText(const QString& folder)
+{
+    return QStringLiteral("%1\nThis folder does not exist.\nCheck the folder name and try again.")
+        .arg(QDir::toNativeSeparators(folder));
+}
 
 CFileDialogRequest MakeFileDialogRequest(bool open, const CString& filterName, const CString& filterExtension,
                                          const CString& proposedName)
@@ -80,7 +110,7 @@ bool DoPromptFileName(CString& fileName, const CFileDialogRequest& request, QWid
         return true;
     }
 
-    QFileDialog dialog(parent);
+    CheckedFileDialog dialog(parent);
     ConfigureFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

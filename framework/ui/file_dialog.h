@@ -5,7 +5,9 @@
 // "All Files (*.*)", add the default extension to a name typed without one
 // and answer a full path. Open accepts only an existing file and starts with
 // an empty name; Save As starts with the proposed name and asks before
-// replacing an existing file, in Qt's own words.
+// replacing an existing file, in Qt's own words. Save As refuses a name in
+// a folder that does not exist: a warning box says so (MissingFolderText)
+// and the dialog stays open.
 //
 // Tests install a CFileDialogAnswerer: while one exists, no dialog is shown;
 // each request is recorded and answered with the next queued answer (a
@@ -18,6 +20,7 @@
 #include <vector>
 
 class QFileDialog;
+class QString;
 class QWidget;
 
 struct CFileDialogRequest {
@@ -33,6 +36,9 @@ struct CFileDialogRequest {
 // (".asc").
 CFileDialogRequest MakeFileDialogRequest(bool open, const CString& filterName, const CString& filterExtension,
                                          const CString& proposedName = CString());
+
+// The text of the warning for a Save name in `folder`, which does not exist.
+QString MissingFolderText(const QString& folder);
 
 // Sets up `dialog` for `request` (used by the real dialog; tests inspect it).
 void ConfigureFileDialog(QFileDialog& dialog, const CFileDialogRequest& request);

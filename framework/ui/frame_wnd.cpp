@@ -59,9 +59,14 @@ void CFrameWnd::OnCommand(unsigned nID)
     CCommandRecorder::Note(nID, ran);
 }
 
-void CFrameWnd::SendCommand(unsigned nID)
+void CFrameWnd::PostCommand(unsigned nID)
 {
-    OnCmdMsg(nID, CmdCode::command, nullptr);
+    PostCall([this, nID] { OnCommand(nID); });
+}
+
+void CFrameWnd::PostCall(std::function<void()> call)
+{
+    m_postedCalls.Post(std::move(call));
 }
 
 void CFrameWnd::AddControlBar(CControlBar* bar)
@@ -156,6 +161,11 @@ void CFrameWnd::OnClose()
     DestroyWindow();
 }
 
+void CFrameWnd::PostClose()
+{
+    PostCall([this] { OnClose(); });
+}
+
 CView* CFrameWnd::CreateView(CCreateContext* context, QWidget* parentWidget)
 {
     if (!context || !context->m_pNewViewClass)
@@ -210,7 +220,7 @@ void CFrameWnd::OnExitMenuLoop()
 
 void CFrameWnd::OnMenuCommand(unsigned nID)
 {
-    OnCommand(nID);
+    PostCommand(nID);
 }
 
 void CFrameWnd::OnBarCheck(unsigned nID)

@@ -4,13 +4,17 @@
 // (which passes it to its document and the document's template), then to
 // itself, then to the application.
 //
-// Menus and accelerators call OnCommand, which asks the command's update
-// rule first and drops a disabled command silently; toolbar buttons call
-// SendCommand, which routes at once.
+// Menus, accelerators, toolbar buttons and the MDI keys post their
+// command (PostCommand): it runs from the event loop once the sender has
+// finished with its event, since a command may destroy the window that sent
+// it. When it runs, OnCommand asks the command's update rule first and drops
+// a disabled command silently.
 
 #include "menu.h"
+#include "posted_calls.h"
 #include "wnd.h"
 
+#include <functional>
 #include <vector>
 
 class CCmdUI;
@@ -36,8 +40,14 @@ public:
     virtual CDocument* GetActiveDocument();
 
     bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
+    // Carries out `nID` now: its update rule first, a disabled command is
+    // dropped.
     void OnCommand(unsigned nID);
-    void SendCommand(unsigned nID);
+    // Queues OnCommand(nID) for the event loop; dropped if this frame has
+    // gone by then.
+    void PostCommand(unsigned nID);
+    // Queues `call` the same way, for requests that may destroy their sender.
+    void PostCall(std::function<void()> call);
 
     // Command bars.
     void AddControlBar(CControlBar* bar);
@@ -65,6 +75,9 @@ public:
 
     // A close request (close box, system menu, Exit).
     virtual void OnClose();
+    // A close request from inside an event of the window itself: OnClose
+    // runs from the event loop.
+    void PostClose();
 
     // CMenuHost
     void OnInitMenuPopup(QMenu* popup) override;
@@ -89,6 +102,7 @@ protected:
     CView* m_pViewActive = nullptr;
     std::vector<CView*> m_views;
     std::vector<CControlBar*> m_listControlBars;
+    CPostedCalls m_postedCalls;
 
     DECLARE_MESSAGE_MAP()
 };

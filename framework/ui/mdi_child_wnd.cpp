@@ -175,7 +175,6 @@ void CMDIChildWnd::OnClose()
 
 bool CMDIChildWnd::DestroyWindow()
 {
-    // Everything needed after this object has gone is taken first.
     CDocument* document = GetActiveDocument();
     auto* docTemplate = document ? dynamic_cast<CDocTemplate*>(document->GetHost()) : nullptr;
     CMDIFrameWnd* mainFrame = m_pMDIFrame;
@@ -189,8 +188,8 @@ bool CMDIChildWnd::DestroyWindow()
         subWindow->hide();
         mainFrame->GetMdiArea()->removeSubWindow(subWindow);
     }
-    CFrameWnd::DestroyWindow();  // deletes this object
-
+    // The document and the main window learn of it while this object still
+    // exists; deleting it is the last step.
     if (docTemplate && document->GetViews().empty())
         docTemplate->OnDocumentWithoutViews(document);
     if (mainFrame && mainFrame->GetMdiArea()) {
@@ -201,7 +200,7 @@ bool CMDIChildWnd::DestroyWindow()
         }
         mainFrame->OnMDIActivate();
     }
-    return true;
+    return CFrameWnd::DestroyWindow();  // deletes this object
 }
 
 void CMDIChildWnd::PostNcDestroy()

@@ -85,7 +85,7 @@ bool CMDIFrameWnd::LoadFrame(unsigned nIDResource, unsigned style, CWnd*, CCreat
     Attach(widget);
 
     CMenu* menu = GetMenu(nIDResource);
-    if (!menu || !m_accelerators.Load(nIDResource, widget, [this](unsigned nID) { OnCommand(nID); })) {
+    if (!menu || !m_accelerators.Load(nIDResource, widget, [this](unsigned nID) { PostCommand(nID); })) {
         DestroyWindow();
         return false;
     }
@@ -139,12 +139,14 @@ void CMDIFrameWnd::InstallMDIKeys()
         shortcut->setContext(Qt::WindowShortcut);
         const Action action = key.action;
         QObject::connect(shortcut, &QShortcut::activated, GetWidget(), [this, action] {
-            if (action == Action::close) {
-                if (CMDIChildWnd* child = MDIGetActive())
-                    child->OnClose();
-            } else {
-                MDINext(action == Action::previous);
-            }
+            PostCall([this, action] {
+                if (action == Action::close) {
+                    if (CMDIChildWnd* child = MDIGetActive())
+                        child->OnClose();
+                } else {
+                    MDINext(action == Action::previous);
+                }
+            });
         });
     }
 }
@@ -220,6 +222,12 @@ void CMDIFrameWnd::OnMDIActivate()
 
 void CMDIFrameWnd::OnUpdateFrameMenu()
 {
+    // The bar keeps its popups while one of them is open; it switches once
+    // that popup has closed and its events are done.
+    if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        m_postedCalls.PostAfterClose(open, [this] { OnUpdateFrameMenu(); });
+        return;
+    }
     CMDIChildWnd* child = MDIGetActive();
     CMenu* menu = GetMenu(child ? child->GetMenuResourceID() : m_nIDHelp);
     if (!menu || menu == m_pCurrentMenu || !GetMainWindow())
@@ -272,19 +280,23 @@ void CMDIFrameWnd::AppendWindowList(QMenu* popup)
 
 void CMDIFrameWnd::OnMenuCommand(unsigned nID)
 {
-    if (nID >= AFX_IDM_FIRST_MDICHILD) {
-        unsigned number = 0;
-        for (CMDIChildWnd* child : GetChildren()) {
-            if (!child->IsWindowVisible())
-                continue;
-            if (number++ == nID - AFX_IDM_FIRST_MDICHILD) {
-                MDIActivate(child);
-                return;
-            }
+    if (nID >= AFX_IDM_FIRST_MDICHILD)
+        PostCall([this, nID] { ActivateListedWindow(nID - AFX_IDM_FIRST_MDICHILD); });
+    else
+        CFrameWnd::OnMenuCommand(nID);
+}
+
+void CMDIFrameWnd::ActivateListedWindow(unsigned index)
+{
+    unsigned number = 0;
+    for (CMDIChildWnd* child : GetChildren()) {
+        if (!child->IsWindowVisible())
+            continue;
+        if (number++ == index) {
+            MDIActivate(child);
+            return;
         }
-        return;
     }
-    CFrameWnd::OnMenuCommand(nID);
 }
 
 void CMDIFrameWnd::OnWindowNew()
@@ -372,7 +384,10 @@ void CMDIFrameWnd::OnClose()
             app->m_pMainWnd = nullptr;
     }
     DestroyWindow();
-    QCoreApplication::quit();
+    // The documents and the window are gone: the loop ends unconditionally
+    // (quit() would first ask the remaining top-level windows, and a window
+    // that refuses would keep the program running without a main window).
+    QCoreApplication::exit(0);
 }
 
 void CMDIFrameWnd::PostNcDestroy()

@@ -63,6 +63,8 @@ protected:
 
 private:
     void InstallMDIKeys();
+    // Activates entry `index` of the Window menu's list.
+    void ActivateListedWindow(unsigned index);
     void AppendWindowList(QMenu* popup);
     void TileHorizontally();
     void ArrangeIcons();

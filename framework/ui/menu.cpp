@@ -5,12 +5,39 @@
 #include "res/menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 namespace {
+
+// The application's style, except that a grayed item can be highlighted
+// by the pointer and the arrow keys, so that its prompt shows; choosing it
+// still does nothing.
+class GrayedItemMenuStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One style for every popup, made on first use and kept for the life of
+// the program (popups go by deleteLater and may outlive their menu).
+QStyle* MenuStyle()
+{
+    static QStyle* const style = new GrayedItemMenuStyle(QStyleFactory::create(QApplication::style()->name()));
+    return style;
+}
 
 // A separator under the pointer highlights nothing in Qt; the prompt must
 // still go blank.
@@ -38,8 +65,22 @@ private:
 
 CMenu::~CMenu()
 {
-    for (QMenu* popup : m_popups)
-        delete popup;
+    // A menu may go while one of its popups is open or still handling an
+    // event: the popup is cut off from the host now and deleted later.
+    for (QMenu* popup : m_popups) {
+        Unwatch(popup);
+        popup->hide();
+        popup->deleteLater();
+    }
+}
+
+void CMenu::Unwatch(QMenu* popup)
+{
+    popup->disconnect(popup);
+    for (QAction* action : popup->actions())
+        action->disconnect(popup);
+    for (SeparatorWatcher* watcher : popup->findChildren<SeparatorWatcher*>(Qt::FindDirectChildrenOnly))
+        popup->removeEventFilter(watcher);
 }
 
 unsigned CMenu::CommandOf(const QAction* action)
@@ -49,6 +90,7 @@ unsigned CMenu::CommandOf(const QAction* action)
 
 void CMenu::WatchPopup(QMenu* popup, CMenuHost* host)
 {
+    popup->setStyle(MenuStyle());
     QObject::connect(popup, &QMenu::aboutToShow, popup, [popup, host] {
         host->OnMenuSelect(0);
         host->OnInitMenuPopup(popup);

@@ -50,6 +50,9 @@ public:
     static void WatchPopup(QMenu* popup, CMenuHost* host);
 
 private:
+    // Cuts `popup` off from the host: no more prompts or commands.
+    static void Unwatch(QMenu* popup);
+
     unsigned m_nID = 0;
     CMenuHost* m_pHost = nullptr;
     std::vector<QMenu*> m_popups;

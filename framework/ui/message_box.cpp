@@ -42,7 +42,7 @@ int AfxMessageBox(const CString& text)
 {
     const CString caption = AfxGetMessageBoxCaption();
     if (g_pRecorder) {
-        g_pRecorder->m_messages.push_back({caption, text});
+        g_pRecorder->m_messages.push_back({caption, text, QApplication::overrideCursor() != nullptr});
         return IDOK;
     }
     QMessageBox box(QMessageBox::Warning, DecodeText(caption), DecodeText(text), QMessageBox::Ok,

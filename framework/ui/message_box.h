@@ -21,6 +21,8 @@ int AfxMessageBox(const CString& text);
 struct CShownMessage {
     CString caption;
     CString text;
+    // A cursor such as the wait cursor was still in force over the box.
+    bool overrideCursor = false;
     friend bool operator==(const CShownMessage&, const CShownMessage&) = default;
 };
 

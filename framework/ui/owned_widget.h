@@ -1,7 +1,8 @@
 #pragma once
 // A Qt window that belongs to a framework window: a close request (close
 // box, system menu, close()) goes to the owner's OnClose, which decides what
-// is destroyed; the owner cuts the link before it goes.
+// is destroyed; the owner cuts the link before it goes. The request is
+// posted: the window that asks is still handling its event.
 
 #include <QCloseEvent>
 
@@ -17,7 +18,7 @@ protected:
     {
         event->ignore();
         if (m_pOwner)
-            m_pOwner->OnClose();
+            m_pOwner->PostClose();
     }
 
 private:

@@ -103,7 +103,7 @@ bool CToolBar::LoadToolBar(unsigned nIDResource)
         action->setData(nID);
         QObject::connect(action, &QAction::triggered, bar, [this, nID] {
             if (m_pFrame)
-                m_pFrame->SendCommand(nID);
+                m_pFrame->PostCommand(nID);
         });
         if (QWidget* button = bar->widgetForAction(action)) {
             button->setFixedSize(resource->imageWidth + kButtonMargin, resource->imageHeight + kButtonMargin);

@@ -4,11 +4,14 @@
 #include "frame_wnd.h"
 #include "message_box.h"
 #include "resource_loading.h"
+#include "termination_signals.h"
 
 #include "res/resource_ids.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QThread>
+#include <QTimer>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -19,8 +22,13 @@ BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
 namespace {
+
 CWinApp* g_pApp = nullptr;
-}
+
+// How soon a termination request looks again while a modal dialog closes.
+constexpr int kTerminationRetryMs = 10;
+
+}  // namespace
 
 CWinApp* AfxGetApp()
 {
@@ -112,9 +120,28 @@ void CWinApp::OnAppExit()
         m_pMainWnd->GetWidget()->close();
 }
 
+void CWinApp::OnTerminationSignal()
+{
+    // A modal dialog runs its own loop inside a command that still uses its
+    // document: the dialog is cancelled and Exit waits until that command
+    // has returned to the main loop.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal || QThread::currentThread()->loopLevel() > 1) {
+        if (modal)
+            modal->close();
+        QTimer::singleShot(kTerminationRetryMs, qApp, [this] { OnTerminationSignal(); });
+        return;
+    }
+    if (m_pMainWnd && m_pMainWnd->GetWidget())
+        OnAppExit();
+    else
+        QCoreApplication::exit(0);
+}
+
 int AfxWinMain(CWinApp& app, int argc, char** argv)
 {
     QApplication application(argc, argv);
+    const CTerminationSignals termination([&app] { app.OnTerminationSignal(); });
     app.SetCommandLine(std::vector<CString>(argv, argv + argc));
     app.LoadSysPolicies();
     if (!app.InitInstance()) {

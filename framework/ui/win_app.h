@@ -88,6 +88,9 @@ public:
     void OnFileOpen();
     void OnFilePrintSetup();
     void OnAppExit();
+    // SIGTERM or SIGHUP: Exit, once no modal dialog or nested loop is
+    // running (a modal dialog is cancelled first).
+    void OnTerminationSignal();
     void OnOpenRecentFile(unsigned nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 

@@ -42,7 +42,8 @@ public:
     CString GetWindowText() const;
 
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
-    // Takes the widget away (see above) and then calls PostNcDestroy.
+    // Takes the widget away (see above) and then calls PostNcDestroy, which
+    // may delete this object: nothing may touch it afterwards.
     virtual bool DestroyWindow();
 
 protected:

@@ -85,13 +85,15 @@ TEST_F(AboutDialogTest, OkEnterEscAndTheCloseBoxEndIt)
 TEST_F(AboutDialogTest, TheAboutCommandRunsTheBox)
 {
     bool shown = false;
+    // The button posts its command; the box's own loop then fires the timer.
+    Frame()->GetToolBar().GetButtonAction(ID_APP_ABOUT)->trigger();
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         shown = dialog && dialog->windowTitle() == "About Spectrel";
         if (dialog)
             dialog->reject();
     });
-    Frame()->GetToolBar().GetButtonAction(ID_APP_ABOUT)->trigger();
+    ProcessEvents();
     EXPECT_TRUE(shown);
 }
 

@@ -8,11 +8,13 @@
 #include "framework/ui/tool_bar.h"
 #include "res/resource_ids.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QTest>
 #include <QToolBar>
 
 #include <optional>
@@ -204,7 +206,7 @@ TEST_F(CommandTest, ViewCommandsToggleTheirBarsAndCheckMarks)
         EXPECT_EQ(Frame()->GetMdiArea()->height(), areaHeight);
     }
     // With the toolbar hidden the banner band stays.
-    Frame()->SendCommand(ID_VIEW_TOOLBAR);
+    Frame()->PostCommand(ID_VIEW_TOOLBAR);
     ProcessEvents();
     EXPECT_TRUE(Frame()->GetBannerBar().GetWidget()->isVisible());
 }
@@ -236,6 +238,57 @@ TEST_F(CommandTest, MessagePaneShowsPromptsOfHighlightedItems)
         EXPECT_EQ(MessagePane(), highlight.text);
     }
     Frame()->OnExitMenuLoop();
+    EXPECT_EQ(MessagePane(), "Ready");
+}
+
+// A grayed item shows its prompt when the pointer or the arrow keys reach
+// it on the open popup, as an enabled one does. No document: Close and the
+// empty recent-file entry are grayed.
+TEST_F(CommandTest, GrayedItemsShowTheirPromptOnAnOpenPopup)
+{
+    QWidget* window = Frame()->GetWidget();
+    QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+    auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(file, nullptr);
+    struct Step {
+        const char* how;
+        Qt::Key key;        // or the pointer onto `nID` when Qt::Key_unknown
+        unsigned nID;       // the item highlighted after the step
+        bool enabled;
+        const char* prompt;
+    };
+    const Step steps[] = {
+        {"pointer", Qt::Key_unknown, ID_FILE_CLOSE, false, "Close the active document"},
+        {"pointer", Qt::Key_unknown, ID_FILE_OPEN, true, "Open an existing document"},
+        {"pointer", Qt::Key_unknown, ID_FILE_MRU_FILE1, false, "Open this document"},
+        {"pointer", Qt::Key_unknown, ID_APP_EXIT, true, "Quit the application; prompts to save documents"},
+        {"key", Qt::Key_Up, ID_FILE_CLOSE, false, "Close the active document"},
+        {"key", Qt::Key_Up, ID_FILE_MRU_FILE1, false, "Open this document"},
+        {"key", Qt::Key_Down, ID_FILE_CLOSE, false, "Close the active document"},
+        {"key", Qt::Key_Down, ID_APP_EXIT, true, "Quit the application; prompts to save documents"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.how << " to " << step.nID);
+        QAction* item = FindAction(file, step.nID);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->isEnabled(), step.enabled);
+        if (step.key == Qt::Key_unknown)
+            QTest::mouseMove(file, file->actionGeometry(item).center());
+        else
+            QTest::keyClick(file, step.key);
+        EXPECT_EQ(file->activeAction(), item);
+        EXPECT_EQ(MessagePane(), step.prompt);
+    }
+    // Return on a grayed item runs nothing and leaves the menu open.
+    QTest::keyClick(file, Qt::Key_Up);
+    ASSERT_EQ(file->activeAction(), FindAction(file, ID_FILE_CLOSE));
+    const CCommandRecorder recorder;
+    QTest::keyClick(file, Qt::Key_Return);
+    ProcessEvents();
+    EXPECT_TRUE(recorder.Commands().empty());
+    EXPECT_TRUE(file->isVisible());
+    file->hide();
+    ProcessEvents();
     EXPECT_EQ(MessagePane(), "Ready");
 }
 

@@ -13,6 +13,8 @@
 #include "framework/ui/recent_file_list.h"
 #include "res/resource_ids.h"
 
+#include <QApplication>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -523,6 +525,68 @@ TEST_F(FileCommandsTest, CloseAndExitNeverAsk)
     EXPECT_EQ(DocumentCount(), 0u);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     EXPECT_TRUE(Messages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The wait cursor of a file operation has ended when its failure message
+// opens.
+TEST_F(FileCommandsTest, WaitCursorEndsBeforeAFailureMessage)
+{
+    const std::string plainFile = Write("plain", "x");
+    struct Failure {
+        const char* name;
+        bool save;  // else open
+    };
+    const Failure failures[] = {{"open", false}, {"save", true}};
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        m_messages->Clear();
+        if (failure.save) {
+            NewDocument();
+            SaveAs(plainFile + "/new.asc");
+        } else {
+            OpenThroughDialog(plainFile + "/missing.asc");
+        }
+        ASSERT_EQ(m_messages->Messages().size(), 1u);
+        EXPECT_FALSE(m_messages->Messages().front().overrideCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// Opening a document that is open brings its window back from an icon,
+// and the main window too.
+TEST_F(FileCommandsTest, OpeningAnOpenDocumentRestoresMinimisedWindows)
+{
+    const std::string path = Write("sample.asc", kSpectrum);
+    OpenThroughDialog(path);
+    CMDIChildWnd* child = ActiveChild();
+    ASSERT_NE(child, nullptr);
+    NewDocument();
+    ASSERT_NE(ActiveChild(), child);
+    struct Minimised {
+        bool document;
+        bool main;
+    };
+    const Minimised cases[] = {{true, false}, {false, true}, {true, true}};
+    for (const Minimised& minimised : cases) {
+        SCOPED_TRACE(testing::Message() << "document " << minimised.document << ", main " << minimised.main);
+        if (minimised.document)
+            child->GetSubWindow()->showMinimized();
+        if (minimised.main)
+            Frame()->GetWidget()->showMinimized();
+        ProcessEvents();
+        ASSERT_EQ(child->IsIconic(), minimised.document);
+        OpenThroughDialog(path);
+        EXPECT_EQ(DocumentCount(), 2u);
+        EXPECT_FALSE(child->IsIconic());
+        EXPECT_FALSE(Frame()->GetWidget()->isMinimized());
+        EXPECT_EQ(ActiveChild(), child);
+        Frame()->MDIActivate(Frame()->GetChildren().back());
+        ProcessEvents();
+    }
 }
 
 }  // namespace

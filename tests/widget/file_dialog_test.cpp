@@ -169,6 +169,47 @@ TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAndCancelChangesNothing)
     EXPECT_EQ(chosen, "unchanged");
 }
 
+// Save As refuses a name whose folder does not exist (or is a file): a
+// warning names the folder and the dialog stays open.
+TEST_F(FileDialogTest, SaveAsRefusesANameInAMissingFolder)
+{
+    QFile(m_dir.path() + QStringLiteral("/plain")).open(QIODevice::WriteOnly);
+    struct Refused {
+        const char* typed;
+        const char* folder;
+    };
+    const Refused cases[] = {
+        {"missing/new", "/missing"},
+        {"missing/deeper/new.asc", "/missing/deeper"},
+        {"plain/new", "/plain"},
+    };
+    for (const Refused& refused : cases) {
+        SCOPED_TRACE(refused.typed);
+        QString warning;
+        bool stayedOpen = false;
+        CString chosen = "unchanged";
+        const bool accepted = RunDialog(
+            chosen, MakeFileDialogRequest(false, kFilter, ".asc", CString((m_dir.path() + "/x.asc").toStdString())),
+            [&](QFileDialog& dialog) {
+                dialog.setDirectory(m_dir.path());
+                QTimer::singleShot(0, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (box) {
+                        warning = box->text();
+                        box->accept();
+                    }
+                    stayedOpen = dialog.isVisible();
+                    dialog.reject();
+                });
+                TypeAndAccept(dialog, QString::fromUtf8(refused.typed));
+            });
+        EXPECT_EQ(warning, MissingFolderText(m_dir.path() + QString::fromUtf8(refused.folder)));
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_FALSE(accepted);
+        EXPECT_EQ(chosen, "unchanged");
+    }
+}
+
 TEST_F(FileDialogTest, OpenTakesOnlyAnExistingFile)
 {
     const QString existing = m_dir.path() + QStringLiteral("/data.txt");

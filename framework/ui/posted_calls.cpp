@@ -1,0 +1,44 @@
+#include "posted_calls.h"
+
+#include <QMenu>
+#include <QMetaObject>
+#include <QObject>
+
+// The object the calls are queued on; it outlives its owner until the
+// event loop has delivered whatever was queued, which is then dropped.
+class CPostedCalls::Queue : public QObject {
+public:
+    bool m_bOwnerAlive = true;
+};
+
+CPostedCalls::CPostedCalls() : m_pQueue(new Queue) {}
+
+CPostedCalls::~CPostedCalls()
+{
+    m_pQueue->m_bOwnerAlive = false;
+    m_pQueue->deleteLater();
+}
+
+void CPostedCalls::Post(std::function<void()> call)
+{
+    Queue* queue = m_pQueue;
+    QMetaObject::invokeMethod(
+        queue,
+        [queue, call = std::move(call)] {
+            if (queue->m_bOwnerAlive)
+                call();
+        },
+        Qt::QueuedConnection);
+}
+
+void CPostedCalls::PostAfterClose(QMenu* popup, std::function<void()> call)
+{
+    Queue* queue = m_pQueue;
+    QObject::connect(
+        popup, &QMenu::aboutToHide, queue,
+        [this, queue, call = std::move(call)] {
+            if (queue->m_bOwnerAlive)
+                Post(call);
+        },
+        Qt::SingleShotConnection);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// CTerminationSignals: SIGTERM and SIGHUP (a logout, `kill`, a closed
+// terminal) end the program through its normal exit instead of killing it,
+// so that documents are closed and the profile is written.
+//
+// The signal handler only writes a byte to a socket pair, which is safe in
+// a signal handler; the event loop reads it and calls `onSignal`. A signal
+// that arrives before the loop runs waits in the socket. One object at a
+// time; its destruction puts back the handlers that were there before.
+
+#include <functional>
+
+class QSocketNotifier;
+
+class CTerminationSignals {
+public:
+    explicit CTerminationSignals(std::function<void()> onSignal);
+    ~CTerminationSignals();
+    CTerminationSignals(const CTerminationSignals&) = delete;
+    CTerminationSignals& operator=(const CTerminationSignals&) = delete;
+
+    // False when the socket pair or a handler could not be set up; the
+    // signals then keep their default effect.
+    bool IsActive() const { return m_pNotifier != nullptr; }
+
+private:
+    void OnReadable();
+
+    std::function<void()> m_onSignal;
+    int m_fds[2] = {-1, -1};
+    QSocketNotifier* m_pNotifier = nullptr;
+};
