@@ -181,8 +181,11 @@ bool CMDIChildWnd::DestroyWindow()
     QMdiSubWindow* subWindow = GetSubWindow();
     const bool wasActive = mainFrame && mainFrame->MDIGetActive() == this;
 
-    if (auto* widget = dynamic_cast<ChildFrameWidget*>(subWindow))
+    if (auto* widget = dynamic_cast<ChildFrameWidget*>(subWindow)) {
+        // The sub-window goes later (deleteLater) and must not call back.
         widget->Detach();
+        QObject::disconnect(widget, &QMdiSubWindow::windowStateChanged, widget, nullptr);
+    }
     DeleteViews();
     if (subWindow && mainFrame && mainFrame->GetMdiArea()) {
         subWindow->hide();

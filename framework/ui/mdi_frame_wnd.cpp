@@ -58,8 +58,12 @@ CMDIFrameWnd::CMDIFrameWnd() = default;
 
 CMDIFrameWnd::~CMDIFrameWnd()
 {
-    if (auto* widget = static_cast<MainFrameWidget*>(GetMainWindow()))
+    // The widgets go later (deleteLater) and must not call back here: the
+    // document area reports activations until it is deleted.
+    if (auto* widget = static_cast<MainFrameWidget*>(GetMainWindow())) {
         widget->Detach();
+        QObject::disconnect(m_pMdiArea, &QMdiArea::subWindowActivated, m_pMdiArea, nullptr);
+    }
 }
 
 QMainWindow* CMDIFrameWnd::GetMainWindow() const

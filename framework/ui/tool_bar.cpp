@@ -41,7 +41,17 @@ private:
 }  // namespace
 
 CToolBar::CToolBar() = default;
-CToolBar::~CToolBar() = default;
+// The bar's widget goes later than this object (deleteLater): its buttons,
+// prompts and tooltip filter call back into this object, so they are cut
+// off now.
+CToolBar::~CToolBar()
+{
+    delete m_pFlyBy;
+    delete m_pToolTipFilter;
+    if (QToolBar* bar = GetToolBarWidget())
+        for (QAction* action : bar->actions())
+            QObject::disconnect(action, nullptr, bar, nullptr);
+}
 
 QToolBar* CToolBar::GetToolBarWidget() const
 {

@@ -6,6 +6,8 @@
 
 #include "control_bar.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,7 @@ private:
     };
     bool FilterToolTip(QObject* watched);
     std::vector<Button> m_buttons;
-    CFlyByPrompt* m_pFlyBy = nullptr;
-    QObject* m_pToolTipFilter = nullptr;
+    // Both belong to the bar's widget, which may outlive this object.
+    QPointer<CFlyByPrompt> m_pFlyBy;
+    QPointer<QObject> m_pToolTipFilter;
 };
