@@ -129,11 +129,13 @@ private:
                in.st_dev == out.st_dev && in.st_ino == out.st_ino;
     }
 
+    // The path the output is written to, as the system is to be given it:
+    // the -d folder as written, made absolute (not folded).
     CString TargetFor(const CString& inputPath) const
     {
         if (m_options.folder.IsEmpty())
             return m_options.output;
-        return MakeFullPath(m_options.folder + "/" + FileNameOf(MakeFullPath(inputPath)));
+        return MakeAbsolutePath(m_options.folder + "/" + FileNameOf(MakeFullPath(inputPath)));
     }
 
     // Standard output must not be the input file itself (appending to it
@@ -148,11 +150,11 @@ private:
         if (m_options.folder.IsEmpty())
             return true;
         if (m_inputs.Holds(target)) {
-            Say(m_messages, kOverInputText, target);
+            Say(m_messages, kOverInputText, MakeFullPath(target));
             return false;
         }
         if (m_outputs.Holds(target)) {
-            Say(m_messages, kOverOutputText, target);
+            Say(m_messages, kOverOutputText, MakeFullPath(target));
             return false;
         }
         return true;

@@ -26,13 +26,13 @@ void KnownFiles::Add(const CString& path)
         m_ids.push_back(id);
 }
 
-bool KnownFiles::Holds(const CString& fullPath) const
+bool KnownFiles::Holds(const CString& path) const
 {
     for (const CString& known : m_paths)
-        if (known == fullPath)
+        if (IsSameFile(known, path))
             return true;
     FileId id {};
-    if (!GetFileId(fullPath, id))
+    if (!GetFileId(path, id))
         return false;
     for (const FileId& known : m_ids)
         if (known == id)

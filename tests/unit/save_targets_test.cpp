@@ -1,0 +1,150 @@
+// The program's save over every kind of target: what it writes, what it
+// keeps, and what it leaves behind when it is stopped or raced.
+
+#include "save_target_kinds.h"
+#include "temp_dir.h"
+
+#include "core/document_file.h"
+#include "core/spectrel_doc.h"
+#include "framework/base/exceptions.h"
+#include "framework/base/safe_save_file.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A document whose save writes `lines`, one LF after each.
+void Fill(CSpectrelDoc& doc, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        doc.m_dataLines.Add(line);
+    doc.m_nKeepEvery = 1;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\n";
+    return bytes;
+}
+
+TEST(SaveTargets, EveryKindOfTargetGetsTheBytesAndKeepsWhatItIs)
+{
+    const std::vector<std::string> lines = {"1.5\t0.25", "", "2.5\t0.5"};
+    for (const SaveTargetKind& kind : SaveTargetKinds()) {
+        SCOPED_TRACE(kind.name);
+        TempDir dir;
+        const std::string target = kind.prepare(dir);
+        CSpectrelDoc doc;
+        Fill(doc, lines);
+        try {
+            WriteDocumentFile(doc, CString(target));
+        } catch (const CFileException& e) {
+            ADD_FAILURE() << e.GetErrorMessage().View();
+        }
+        kind.check(dir, Joined(lines));
+        EXPECT_EQ(HiddenNames(dir), std::vector<std::string>());
+    }
+}
+
+TEST(SaveTargets, AFifoWithoutAReaderFailsAtOnce)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    CSafeSaveFile file;
+    CFileException error;
+    EXPECT_FALSE(file.OpenForSave(CString(dir / "fifo"), &error));
+    EXPECT_EQ(error.m_lOsError, ENXIO);
+    EXPECT_EQ(std::string(error.m_strFileName.View()), dir / "fifo");
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string> {"fifo"});
+}
+
+// A save stopped by a signal, before or after its commit, in a process of
+// its own: a new target is either not there or whole, and no temporary file
+// is left, even after SIGKILL.
+TEST(SaveTargets, AStoppedSaveOfANewFileLeavesNothingOrTheWholeFile)
+{
+    struct Case {
+        const char* name;
+        int signalNumber;
+        bool committed;
+    };
+    const std::vector<Case> cases = {
+        {"SIGTERM while writing", SIGTERM, false},
+        {"SIGKILL while writing", SIGKILL, false},
+        {"SIGINT while writing", SIGINT, false},
+        {"SIGKILL after the commit", SIGKILL, true},
+    };
+    const std::string block(1 << 20, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string target = dir / "new.asc";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CSafeSaveFile file;
+            if (!file.OpenForSave(CString(target)))
+                ::_exit(3);
+            file.Write(block.data(), block.size());
+            if (c.committed)
+                file.Commit();
+            ::kill(::getpid(), c.signalNumber);
+            ::_exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), c.signalNumber);
+        if (c.committed) {
+            EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string> {"new.asc"});
+            EXPECT_EQ(ReadBytes(target), block);
+        } else {
+            EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>());
+        }
+    }
+}
+
+// Two saves onto one new name at once: both succeed, and one of them is
+// there whole.
+TEST(SaveTargets, TwoSavesRacingOntoANewNameBothSucceed)
+{
+    TempDir dir;
+    const std::vector<std::string> first(2000, "first line of the first writer");
+    const std::vector<std::string> second(3000, "second");
+    for (int round = 0; round < 50; ++round) {
+        const std::string target = dir / ("race" + std::to_string(round) + ".asc");
+        std::vector<std::string> failures(2);
+        auto save = [&target](const std::vector<std::string>& lines, std::string& failure) {
+            CSpectrelDoc doc;
+            Fill(doc, lines);
+            try {
+                WriteDocumentFile(doc, CString(target));
+            } catch (const CFileException& e) {
+                failure = std::string(e.GetErrorMessage().View());
+            }
+        };
+        std::thread a(save, std::cref(first), std::ref(failures[0]));
+        std::thread b(save, std::cref(second), std::ref(failures[1]));
+        a.join();
+        b.join();
+        EXPECT_EQ(failures, std::vector<std::string>(2)) << "round " << round;
+        const std::string bytes = ReadBytes(target);
+        EXPECT_TRUE(bytes == Joined(first) || bytes == Joined(second)) << "round " << round;
+    }
+    EXPECT_EQ(HiddenNames(dir), std::vector<std::string>());
+}
+
+}  // namespace
