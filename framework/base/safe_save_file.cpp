@@ -42,12 +42,14 @@ bool HasNoUnnamedFiles(int osError)
     return false;
 }
 
+bool g_unnamedAllowed = true;
+
 // An unnamed file is linked by its /proc/self/fd name; without /proc
 // mounted only named temporary files work.
 bool CanLinkUnnamedFiles()
 {
     static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
-    return procMounted;
+    return procMounted && g_unnamedAllowed;
 }
 
 CString ProcName(int fd)
@@ -65,6 +67,11 @@ void SyncFolder(const CString& folder)
 }
 
 }  // namespace
+
+void CSafeSaveFile::SetUnnamedTemporariesForTesting(bool allowed)
+{
+    g_unnamedAllowed = allowed;
+}
 
 CSafeSaveFile::~CSafeSaveFile()
 {

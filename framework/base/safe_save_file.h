@@ -44,6 +44,10 @@ public:
     // Drops the output: nothing of this save is left.
     void Abort() override;
 
+    // Fault seam for tests: false makes every save use a named temporary
+    // file, as on a file system without unnamed ones.
+    static void SetUnnamedTemporariesForTesting(bool allowed);
+
 private:
     bool OpenInPlace(const SaveTarget& target, CFileException* error);
     bool OpenTemporary(unsigned mode, CFileException* error);

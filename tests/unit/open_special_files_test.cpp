@@ -1,6 +1,7 @@
 // Opening files that are not plain files on a disk: FIFOs with and without
 // a writer, /proc files (size 0, yet with bytes), endless devices.
 
+#include "special_files.h"
 #include "temp_dir.h"
 
 #include "core/document_file.h"
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,34 +34,6 @@ std::vector<std::string> DataLines(const CSpectrelDoc& doc)
     return lines;
 }
 
-// A FIFO whose writer is there before the open and writes `bytes` in two
-// parts, the second one after a pause, then closes.
-class FifoWriter {
-public:
-    FifoWriter(const std::string& path, const std::string& bytes)
-    {
-        // A reader of our own lets the writer's open return at once.
-        m_keep = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        m_fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        const std::size_t half = bytes.size() / 2;
-        EXPECT_EQ(::write(m_fd, bytes.data(), half), static_cast<ssize_t>(half));
-        m_thread = std::thread([this, rest = bytes.substr(half)] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            EXPECT_EQ(::write(m_fd, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
-            ::close(m_fd);
-        });
-    }
-    ~FifoWriter()
-    {
-        m_thread.join();
-        ::close(m_keep);
-    }
-
-private:
-    int m_keep = -1;
-    int m_fd = -1;
-    std::thread m_thread;
-};
 
 TEST(OpenSpecialFiles, AFifoWithAWriterLoadsItsBytes)
 {
@@ -110,32 +82,6 @@ TEST(OpenSpecialFiles, AWriterThatSendsNothingEndsInTheReadTimeout)
     ::close(silent);
     ::close(keep);
 }
-
-// A process of our own whose environment is a spectrum: its
-// /proc/PID/environ is a /proc file of size 0 with known bytes.
-class ProcessWithEnvironment {
-public:
-    explicit ProcessWithEnvironment(const std::string& variable)
-    {
-        std::string entry = variable;
-        char* argv[] = {const_cast<char*>("sleep"), const_cast<char*>("30"), nullptr};
-        char* envp[] = {entry.data(), nullptr};
-        EXPECT_EQ(::posix_spawn(&m_pid, "/bin/sleep", nullptr, nullptr, argv, envp), 0);
-        // Its environment is its own once it has run exec.
-        const std::string path = EnvironPath();
-        for (int i = 0; i < 200 && ReadBytes(path) != variable + '\0'; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~ProcessWithEnvironment()
-    {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-    std::string EnvironPath() const { return "/proc/" + std::to_string(m_pid) + "/environ"; }
-
-private:
-    pid_t m_pid = -1;
-};
 
 TEST(OpenSpecialFiles, AProcFileLoadsItsBytes)
 {

@@ -1,17 +1,16 @@
 #include "save_target_kinds.h"
 
+#include "special_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -34,42 +33,6 @@ std::string Attribute(const std::string& path, const char* name)
     value.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
     return value;
 }
-
-// Reads a FIFO from before the save's open to the save's close.
-class FifoReader {
-public:
-    explicit FifoReader(const std::string& path)
-        : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), m_thread([this] { Run(); })
-    {
-    }
-    ~FifoReader() { Join(); }
-    const std::string& Join()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_bytes;
-    }
-
-private:
-    // POLLHUP comes only once a writer has been and gone.
-    void Run()
-    {
-        pollfd wanted {m_fd, POLLIN, 0};
-        char buffer[4096];
-        while (m_fd >= 0 && ::poll(&wanted, 1, 10'000) > 0) {
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n == 0 || (n < 0 && errno != EAGAIN))
-                break;
-            if (n > 0)
-                m_bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(m_fd);
-    }
-
-    int m_fd;
-    std::string m_bytes;
-    std::thread m_thread;
-};
 
 SaveTargetKind CharacterDevice()
 {

@@ -8,6 +8,7 @@
 #include "core/spectrel_doc.h"
 #include "framework/base/exceptions.h"
 #include "framework/base/safe_save_file.h"
+#include "framework/base/temporary_file_cleanup.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,18 @@ std::string Joined(const std::vector<std::string>& lines)
     return bytes;
 }
 
-TEST(SaveTargets, EveryKindOfTargetGetsTheBytesAndKeepsWhatItIs)
+// Both ways to a temporary file: unnamed where the file system has them,
+// else named.
+class SaveTargets : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { CSafeSaveFile::SetUnnamedTemporariesForTesting(GetParam()); }
+    void TearDown() override { CSafeSaveFile::SetUnnamedTemporariesForTesting(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, SaveTargets, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "unnamed" : "named"; });
+
+TEST_P(SaveTargets, EveryKindOfTargetGetsTheBytesAndKeepsWhatItIs)
 {
     const std::vector<std::string> lines = {"1.5\t0.25", "", "2.5\t0.5"};
     for (const SaveTargetKind& kind : SaveTargetKinds()) {
@@ -59,7 +71,7 @@ TEST(SaveTargets, EveryKindOfTargetGetsTheBytesAndKeepsWhatItIs)
     }
 }
 
-TEST(SaveTargets, AFifoWithoutAReaderFailsAtOnce)
+TEST_P(SaveTargets, AFifoWithoutAReaderFailsAtOnce)
 {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
@@ -73,28 +85,34 @@ TEST(SaveTargets, AFifoWithoutAReaderFailsAtOnce)
 
 // A save stopped by a signal, before or after its commit, in a process of
 // its own: a new target is either not there or whole, and no temporary file
-// is left, even after SIGKILL.
-TEST(SaveTargets, AStoppedSaveOfANewFileLeavesNothingOrTheWholeFile)
+// is left -- a named one is removed by the signal handler, an unnamed one
+// leaves nothing even after SIGKILL, which no handler sees.
+TEST_P(SaveTargets, AStoppedSaveOfANewFileLeavesNothingOrTheWholeFile)
 {
     struct Case {
         const char* name;
         int signalNumber;
         bool committed;
+        bool unnamedOnly;
     };
     const std::vector<Case> cases = {
-        {"SIGTERM while writing", SIGTERM, false},
-        {"SIGKILL while writing", SIGKILL, false},
-        {"SIGINT while writing", SIGINT, false},
-        {"SIGKILL after the commit", SIGKILL, true},
+        {"SIGTERM while writing", SIGTERM, false, false},
+        {"SIGINT while writing", SIGINT, false, false},
+        {"SIGHUP while writing", SIGHUP, false, false},
+        {"SIGKILL while writing", SIGKILL, false, true},
+        {"SIGKILL after the commit", SIGKILL, true, false},
     };
     const std::string block(1 << 20, 'x');
     for (const Case& c : cases) {
+        if (c.unnamedOnly && !GetParam())
+            continue;
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string target = dir / "new.asc";
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            RemoveTemporaryFileOnSignals();  // as the converter does
             CSafeSaveFile file;
             if (!file.OpenForSave(CString(target)))
                 ::_exit(3);
@@ -119,7 +137,7 @@ TEST(SaveTargets, AStoppedSaveOfANewFileLeavesNothingOrTheWholeFile)
 
 // Two saves onto one new name at once: both succeed, and one of them is
 // there whole.
-TEST(SaveTargets, TwoSavesRacingOntoANewNameBothSucceed)
+TEST_P(SaveTargets, TwoSavesRacingOntoANewNameBothSucceed)
 {
     TempDir dir;
     const std::vector<std::string> first(2000, "first line of the first writer");

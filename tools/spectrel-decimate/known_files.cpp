@@ -17,7 +17,7 @@ bool KnownFiles::GetFileId(const CString& path, FileId& id)
 void KnownFiles::Add(const CString& path)
 {
     try {
-        m_paths.push_back(MakeFullPath(path));
+        m_paths.push_back(MakeAbsolutePath(path));
     } catch (const CFileException&) {
         return;  // a path too long to name any file
     }
@@ -28,8 +28,14 @@ void KnownFiles::Add(const CString& path)
 
 bool KnownFiles::Holds(const CString& path) const
 {
+    CString absolute;
+    try {
+        absolute = MakeAbsolutePath(path);
+    } catch (const CFileException&) {
+        return false;
+    }
     for (const CString& known : m_paths)
-        if (IsSameFile(known, path))
+        if (known == absolute)
             return true;
     FileId id {};
     if (!GetFileId(path, id))
