@@ -1,5 +1,6 @@
 #include "safe_save_file.h"
 
+#include "broken_pipe_guard.h"
 #include "exceptions.h"
 #include "file_attributes.h"
 #include "path_utils.h"
@@ -91,6 +92,7 @@ bool CSafeSaveFile::OpenForSave(const CString& target, CFileException* error)
         return false;
     }
     m_nRead = m_nWritten = 0;
+    m_bRegular = true;
 
     SaveTarget resolved;
     if (const int osError = ResolveSaveTarget(absolute, resolved); osError != 0)
@@ -209,6 +211,16 @@ void CSafeSaveFile::MoveIntoPlace()
     UnregisterTemporaryFile();
     m_strTemporary.Empty();
     m_bPending = false;
+}
+
+void CSafeSaveFile::Write(const void* buffer, std::size_t count)
+{
+    if (m_bRegular) {
+        CFile::Write(buffer, count);
+        return;
+    }
+    const BrokenPipeGuard guard;
+    CFile::Write(buffer, count);
 }
 
 void CSafeSaveFile::Commit()

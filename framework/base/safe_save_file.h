@@ -44,6 +44,10 @@ public:
     // Drops the output: nothing of this save is left.
     void Abort() override;
 
+    // A FIFO or socket written in place whose reader goes fails with EPIPE
+    // (a broken pipe is no reason to end the process).
+    void Write(const void* buffer, std::size_t count) override;
+
     // Fault seam for tests: false makes every save use a named temporary
     // file, as on a file system without unnamed ones.
     static void SetUnnamedTemporariesForTesting(bool allowed);

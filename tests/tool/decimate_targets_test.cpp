@@ -76,6 +76,23 @@ TEST(DecimateTargets, AFifoWithoutAReaderFailsAtOnceWithAClearMessage)
     EXPECT_EQ(run.err, "Nothing reads from the FIFO " + dir / "fifo" + ": start its reader first.\n");
 }
 
+TEST(DecimateTargets, AFifoWhoseReaderGoesIsAFailureNotASignal)
+{
+    const TempDir dir;
+    const TempDir capture;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string input = dir.Write("in.asc", "#DATA\n" + std::string(1 << 20, 'x') + "\n");
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const pid_t pid = StartDecimate({"-n", "1", "-o", fifo, input}, capture);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // it fills the FIFO and waits
+    ::close(reader);
+    int signalNumber = 0;
+    EXPECT_EQ(WaitForProgram(pid, &signalNumber), 1);
+    EXPECT_EQ(signalNumber, 0);
+    EXPECT_EQ(ReadBytes(capture / "stderr"), "The reader of " + fifo + " stopped reading before the output was complete.\n");
+}
+
 TEST(DecimateTargets, StandardOutputByNameIsWrittenInPlace)
 {
     const TempDir dir;

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -81,6 +83,27 @@ TEST_P(SaveTargets, AFifoWithoutAReaderFailsAtOnce)
     EXPECT_EQ(error.m_lOsError, ENXIO);
     EXPECT_EQ(std::string(error.m_strFileName.View()), dir / "fifo");
     EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string> {"fifo"});
+}
+
+TEST(SaveInPlace, AFifoWhoseReaderGoesFailsWithoutEndingTheProgram)
+{
+    TempDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    CSafeSaveFile file;
+    ASSERT_TRUE(file.OpenForSave(CString(fifo)));
+    ::close(reader);
+    try {
+        file.Write("1\n", 2);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_lOsError, EPIPE);
+    }
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));  // taken back, not left for later
 }
 
 // A save stopped by a signal, before or after its commit, in a process of

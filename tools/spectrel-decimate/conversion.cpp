@@ -29,8 +29,9 @@ const CString kStandardOutput = "standard output";
 constexpr const char* kOutOfMemoryText = "Not enough memory to convert %1.";
 constexpr const char* kOtherFailureText = "Failed to convert %1.";
 // Failures that the generic text of their cause would hide; %1 is the path.
-constexpr std::array<std::pair<int, const char*>, 1> kSystemErrorTexts {{
+constexpr std::array<std::pair<int, const char*>, 2> kSystemErrorTexts {{
     {ENXIO, "Nothing reads from the FIFO %1: start its reader first."},
+    {EPIPE, "The reader of %1 stopped reading before the output was complete."},
 }};
 // Refusals to write over a file; %1 is its path.
 constexpr const char* kOverInputText = "Refusing to write over the input %1.";
