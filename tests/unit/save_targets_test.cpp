@@ -85,6 +85,24 @@ TEST_P(SaveTargets, AFifoWithoutAReaderFailsAtOnce)
     EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string> {"fifo"});
 }
 
+TEST_P(SaveTargets, AFailedWriteLeavesTheOldFileOrNothing)
+{
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "existing target" : "new target");
+        TempDir dir;
+        const std::string target = exists ? dir.Write("full.asc", "precious\n") : dir / "full.asc";
+        CFile::SetFaultForTesting({"full.asc", 0, ENOSPC, 3});
+        CSpectrelDoc doc;
+        Fill(doc, {"1.5\t0.25", "2.5\t0.5"});
+        EXPECT_THROW(WriteDocumentFile(doc, CString(target)), CFileException);
+        CFile::ClearFaultForTesting();
+        EXPECT_EQ(FileNames(dir.Path()), exists ? std::vector<std::string> {"full.asc"} : std::vector<std::string>());
+        if (exists) {
+            EXPECT_EQ(ReadBytes(target), "precious\n");
+        }
+    }
+}
+
 TEST(SaveInPlace, AFifoWhoseReaderGoesFailsWithoutEndingTheProgram)
 {
     TempDir dir;
