@@ -1,6 +1,6 @@
 #include "document_file.h"
 
-#include "peeked_file.h"
+#include "load_file.h"
 
 #include "framework/base/document.h"
 #include "framework/base/exceptions.h"
@@ -24,9 +24,9 @@ void ReadDocumentFile(CDocument& document, const CString& path, std::size_t buff
     file.SetReadTimeout(kReadTimeoutMs);
     document.SetModifiedFlag(true);
     // A regular file with a size has bytes; anything else is asked.
-    CPeekedFile peeked(file);
-    if ((file.IsRegular() && file.GetLength() != 0) || peeked.HasBytes()) {
-        CArchive ar(&peeked, CArchive::load, bufferSize);
+    CLoadFile input(file);
+    if ((file.IsRegular() && file.GetLength() != 0) || input.HasBytes()) {
+        CArchive ar(&input, CArchive::load, bufferSize);
         document.Serialize(ar);
         ar.Close();
     }

@@ -138,6 +138,15 @@ TEST_F(EndlessInput, DevZeroIsOneLineThatEndsAtTheMemoryBudget)
     EXPECT_THROW(ReadDocumentFile(doc, "/dev/zero"), CMemoryException);
 }
 
+TEST_F(EndlessInput, ALineLongerThanTheMemoryBudgetIsRefused)
+{
+    TempDir dir;
+    const std::string path = dir.Write("long.asc", "#DATA\n" + std::string((std::size_t {3} << 20) / 2, 'x') + "\n");
+    CSpectrelDoc doc;
+    EXPECT_THROW(ReadDocumentFile(doc, CString(path)), CMemoryException);
+    EXPECT_EQ(doc.m_dataLines.GetSize(), 0);
+}
+
 TEST_F(EndlessInput, EndlessLinesEndAtTheMemoryBudget)
 {
     TempDir dir;
