@@ -1,6 +1,7 @@
 #include "archive.h"
 
 #include "framework/base/exceptions.h"
+#include "framework/base/memory_budget.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,6 +34,15 @@ bool CArchive::Fill()
     m_pos = m_buffer.get();
     m_end = m_pos + n;
     return n != 0;
+}
+
+void CArchive::GrowCarry(std::string_view piece)
+{
+    if (m_carry.size() + piece.size() > MemoryBudget()) {
+        std::string().swap(m_carry);  // give the memory back at once
+        throw CMemoryException();
+    }
+    m_carry.append(piece);
 }
 
 CArchive::Step CArchive::AdvanceSlowly()

@@ -88,7 +88,7 @@ public:
         }
         if (first)
             m_carry.clear();
-        m_carry.append(piece);
+        GrowCarry(piece);
         if (!last)
             return false;
         line = m_carry;
@@ -166,6 +166,8 @@ private:
     Step AdvanceSlowly();
     bool Fill();
     void WriteAndFlush(std::string_view text);
+    // Appends to the joined line; CMemoryException beyond MemoryBudget().
+    void GrowCarry(std::string_view piece);
     void CheckMode(Mode wanted) const
     {
         if (m_mode != wanted) [[unlikely]]

@@ -1,8 +1,19 @@
 #include "document_file.h"
 
+#include "load_file.h"
+
 #include "framework/base/document.h"
 #include "framework/base/exceptions.h"
 #include "framework/base/safe_save_file.h"
+
+namespace {
+
+// How long the program waits for the next bytes of a FIFO or a device
+// before the open fails: a window must not freeze on a writer that never
+// writes. Regular files are never timed.
+constexpr int kReadTimeoutMs = 10'000;
+
+}  // namespace
 
 void ReadDocumentFile(CDocument& document, const CString& path, std::size_t bufferSize)
 {
@@ -10,9 +21,12 @@ void ReadDocumentFile(CDocument& document, const CString& path, std::size_t buff
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error))
         throw error;
+    file.SetReadTimeout(kReadTimeoutMs);
     document.SetModifiedFlag(true);
-    if (file.GetLength() != 0) {
-        CArchive ar(&file, CArchive::load, bufferSize);
+    // A regular file with a size has bytes; anything else is asked.
+    CLoadFile input(file);
+    if ((file.IsRegular() && file.GetLength() != 0) || input.HasBytes()) {
+        CArchive ar(&input, CArchive::load, bufferSize);
         document.Serialize(ar);
         ar.Close();
     }

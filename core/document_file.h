@@ -11,7 +11,12 @@
 class CDocument;
 
 // Loads `path` into `document`. The modified flag is set while the file is
-// read and cleared after it; an empty file is not read at all.
+// read and cleared after it; a file without any bytes is not read at all.
+// Any readable file loads its bytes: a FIFO (one without a writer reads as
+// empty; one whose writer sends nothing for 10 s fails), a /proc file, a
+// device. Lines beyond the memory budget (MemoryBudget), and more bytes than
+// it from a file without a known end, fail with CMemoryException, so that an
+// endless input such as /dev/zero ends.
 void ReadDocumentFile(CDocument& document, const CString& path,
                       std::size_t bufferSize = CArchive::kBufferSize);
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,13 +15,15 @@ bool g_faultSet = false;
 
 int OpenFlagsFor(unsigned flags)
 {
+    // A FIFO opened for reading without O_NONBLOCK waits for a writer; with
+    // it the open returns at once (Open clears the flag again).
     int result = O_CLOEXEC;
     if (flags & CFile::modeReadWrite)
         result |= O_RDWR;
     else if (flags & CFile::modeWrite)
         result |= O_WRONLY;
     else
-        result |= O_RDONLY;
+        result |= O_RDONLY | O_NONBLOCK;
     if (flags & CFile::modeCreate) {
         result |= O_CREAT;
         if (!(flags & CFile::modeNoTruncate))
@@ -29,6 +32,12 @@ int OpenFlagsFor(unsigned flags)
     return result;
 }
 }  // namespace
+
+bool CFile::ClearNonBlocking(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
 
 CFile::~CFile()
 {
@@ -66,22 +75,31 @@ bool CFile::Open(const CString& path, unsigned flags, CFileException* error)
 {
     if (IsOpen())
         Abort();
+    CString absolute;
     try {
         m_strFileName = MakeFullPath(path);
+        absolute = MakeAbsolutePath(path);
     } catch (const CFileException& e) {
         if (error)
             *error = e;
         return false;
     }
     m_nRead = m_nWritten = 0;
-    int fd = ::open(m_strFileName.GetString(), OpenFlagsFor(flags), 0666);
+    const int openFlags = OpenFlagsFor(flags);
+    int fd = ::open(absolute.GetString(), openFlags, 0666);
     int osError = errno;
     if (fd >= 0) {
         struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+            osError = EISDIR;
+        else if ((openFlags & O_NONBLOCK) && !ClearNonBlocking(fd))
+            osError = errno;
+        else
+            osError = 0;
+        m_bRegular = S_ISREG(info.st_mode);
+        if (osError != 0) {
             ::close(fd);
             fd = -1;
-            osError = EISDIR;
         }
     }
     if (fd < 0) {
@@ -101,6 +119,8 @@ void CFile::Attach(int fd, const CString& name)
     m_hFile = fd;
     m_strFileName = name;
     m_nRead = m_nWritten = 0;
+    struct stat info {};
+    m_bRegular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 int CFile::Detach()
@@ -108,6 +128,34 @@ int CFile::Detach()
     const int fd = m_hFile;
     m_hFile = hFileNull;
     return fd;
+}
+
+void CFile::SetReadTimeout(int milliseconds)
+{
+    m_nReadTimeoutMs = milliseconds;
+    // Reads that do not block meet "no writer" as the end at once, and
+    // "nothing yet" as EAGAIN, which is then waited for with the timeout.
+    if (IsOpen() && !m_bRegular && milliseconds >= 0) {
+        const int flags = ::fcntl(m_hFile, F_GETFL);
+        if (flags < 0 || ::fcntl(m_hFile, F_SETFL, flags | O_NONBLOCK) != 0)
+            ThrowError(errno);
+    }
+}
+
+void CFile::WaitForInput() const
+{
+    // Without a timeout a descriptor that is not blocking (an inherited
+    // standard input) is waited on here as a blocking one would be.
+    pollfd wanted {m_hFile, POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&wanted, 1, m_nReadTimeoutMs);
+        if (ready > 0)
+            return;
+        if (ready == 0)
+            ThrowError(ETIMEDOUT);
+        if (errno != EINTR)
+            ThrowError(errno);
+    }
 }
 
 std::size_t CFile::Read(void* buffer, std::size_t count)
@@ -119,7 +167,9 @@ std::size_t CFile::Read(void* buffer, std::size_t count)
             m_nRead += static_cast<std::uint64_t>(n);
             return static_cast<std::size_t>(n);
         }
-        if (errno != EINTR)
+        if (errno == EAGAIN)
+            WaitForInput();
+        else if (errno != EINTR)
             ThrowError(errno);
     }
 }

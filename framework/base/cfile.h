@@ -31,7 +31,10 @@ public:
     virtual ~CFile();  // closes an open file, ignoring errors
 
     // Answers false on failure and, when `error` is given, fills it in.
-    // A folder opened as a file fails like EISDIR (access denied).
+    // A folder opened as a file fails like EISDIR (access denied). The
+    // system is given the path made absolute as written (MakeAbsolutePath);
+    // failures name its full form (MakeFullPath). Opening for reading never
+    // waits: a FIFO without a writer opens at once and reads as empty.
     virtual bool Open(const CString& path, unsigned flags, CFileException* error = nullptr);
 
     // Takes over a descriptor opened elsewhere (standard input or output),
@@ -39,8 +42,14 @@ public:
     void Attach(int fd, const CString& name);
     int Detach();
 
-    // Up to `count` bytes; 0 only at the end of the file.
+    // Up to `count` bytes; 0 only at the end of the file. A file that is not
+    // a regular file (a FIFO, a device) waits for input at most the read
+    // timeout, then fails with ETIMEDOUT.
     virtual std::size_t Read(void* buffer, std::size_t count);
+    // Milliseconds to wait for the next bytes of an open file that is not a
+    // regular file; -1 (the default) waits as long as it takes. A FIFO
+    // without a writer then ends at once.
+    void SetReadTimeout(int milliseconds);
     // All `count` bytes, or a CFileException.
     virtual void Write(const void* buffer, std::size_t count);
     // Forces written bytes to the disk (fsync).
@@ -52,6 +61,8 @@ public:
     virtual std::uint64_t GetLength() const;
     const CString& GetFilePath() const { return m_strFileName; }
     bool IsOpen() const { return m_hFile >= 0; }
+    // Whether the open file is a regular file (not a FIFO, device, socket).
+    bool IsRegular() const { return m_bRegular; }
 
     // Fault seam for tests: files whose full path contains `pathPart` fail
     // with `readErrno` / `writeErrno` once they have read / written more than
@@ -71,8 +82,13 @@ public:
 protected:
     [[noreturn]] void ThrowError(int osError) const;
     void CheckFault(bool writing, std::size_t count);
+    void WaitForInput() const;
+    // Makes an open descriptor block again; false (errno set) on failure.
+    static bool ClearNonBlocking(int fd);
 
     CString m_strFileName;  // full path; a temporary file reports its target's
     std::uint64_t m_nRead = 0;
     std::uint64_t m_nWritten = 0;
+    bool m_bRegular = true;
+    int m_nReadTimeoutMs = -1;
 };

@@ -1,6 +1,7 @@
 #include "cstringarray.h"
 
 #include "exceptions.h"
+#include "memory_budget.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,8 +21,7 @@ constexpr std::size_t kBlockBytes = std::size_t{16} << 20;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
 
-std::size_t g_allocationLimit = 0;
-std::size_t g_allocated = 0;
+std::size_t g_allocated = 0;  // by every list together
 
 std::size_t RoundUp(std::size_t size, std::size_t unit)
 {
@@ -41,12 +41,12 @@ CStringArray::~CStringArray()
 
 void CStringArray::SetAllocationLimitForTesting(std::size_t bytes)
 {
-    g_allocationLimit = bytes;
+    SetMemoryBudgetForTesting(bytes);
 }
 
 char* CStringArray::AllocateBlock(std::size_t capacity)
 {
-    if (g_allocationLimit != 0 && g_allocated + capacity > g_allocationLimit)
+    if (capacity > MemoryBudget() || g_allocated > MemoryBudget() - capacity)
         throw CMemoryException();
     const std::size_t size = MappedSize(capacity);
     if (size < kHugePage) {

@@ -52,8 +52,9 @@ public:
     // Bytes the list holds from the allocator (blocks and indexes).
     std::size_t AllocatedBytes() const;
 
-    // Fault seam for tests: every list together may hold at most this many
-    // block bytes; 0 lifts the limit. Beyond it Add throws CMemoryException.
+    // Every list together holds at most MemoryBudget() block bytes; beyond
+    // it Add throws CMemoryException. Fault seam for tests: a budget of this
+    // many bytes (SetMemoryBudgetForTesting); 0 restores the default.
     static void SetAllocationLimitForTesting(std::size_t bytes);
 
 private:

@@ -17,7 +17,7 @@ void CDocument::SetTitle(const CString& title)
 void CDocument::SetPathName(const CString& path, bool addToMRU)
 {
     try {
-        m_strPathName = MakeFullPath(path);
+        m_strPathName = MakeAbsolutePath(path);
     } catch (const CFileException&) {
         m_strPathName = path;
     }

@@ -7,19 +7,37 @@
 #include <filesystem>
 #include <system_error>
 
-CString MakeFullPath(const CString& path)
+namespace {
+
+// The path's text without a trailing slash, checked against PATH_MAX.
+CString Finished(std::string text, const CString& given)
+{
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    if (text.size() >= PATH_MAX)
+        throw CFileException(CFileException::badPath, ENAMETOOLONG, given);
+    return CString(std::move(text));
+}
+
+std::filesystem::path Absolute(const CString& path)
 {
     std::error_code error;
     std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path.Str()), error);
     if (error)
         throw CFileException(CFileException::badPath, error.value(), path);
-    full = full.lexically_normal();
-    std::string text = full.string();
-    if (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    if (text.size() >= PATH_MAX)
-        throw CFileException(CFileException::badPath, ENAMETOOLONG, path);
-    return CString(std::move(text));
+    return full;
+}
+
+}  // namespace
+
+CString MakeAbsolutePath(const CString& path)
+{
+    return Finished(Absolute(path).string(), path);
+}
+
+CString MakeFullPath(const CString& path)
+{
+    return Finished(Absolute(path).lexically_normal().string(), path);
 }
 
 CString FolderOf(const CString& path)

@@ -1,16 +1,26 @@
 #include "safe_save_file.h"
 
+#include "broken_pipe_guard.h"
 #include "exceptions.h"
+#include "file_attributes.h"
 #include "path_utils.h"
+#include "temporary_file_cleanup.h"
+#include "temporary_name.h"
 
+#include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Tries at a free temporary name before giving up.
+constexpr int kNameAttempts = 100;
+
+// The errors of an O_TMPFILE open that mean "not on this file system".
+constexpr std::array<int, 3> kNoUnnamedFiles {EOPNOTSUPP, EISDIR, EINVAL};
 
 bool Fail(CFileException* error, int osError, const CString& path)
 {
@@ -25,6 +35,29 @@ bool IsReadOnly(const CString& path, const struct stat& info)
     return (info.st_mode & 0222) == 0 || ::access(path.GetString(), W_OK) != 0;
 }
 
+bool HasNoUnnamedFiles(int osError)
+{
+    for (int error : kNoUnnamedFiles)
+        if (error == osError)
+            return true;
+    return false;
+}
+
+bool g_unnamedAllowed = true;
+
+// An unnamed file is linked by its /proc/self/fd name; without /proc
+// mounted only named temporary files work.
+bool CanLinkUnnamedFiles()
+{
+    static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    return procMounted && g_unnamedAllowed;
+}
+
+CString ProcName(int fd)
+{
+    return CString("/proc/self/fd/") + CString(std::to_string(fd));
+}
+
 void SyncFolder(const CString& folder)
 {
     const int fd = ::open(folder.GetString(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -36,6 +69,11 @@ void SyncFolder(const CString& folder)
 
 }  // namespace
 
+void CSafeSaveFile::SetUnnamedTemporariesForTesting(bool allowed)
+{
+    g_unnamedAllowed = allowed;
+}
+
 CSafeSaveFile::~CSafeSaveFile()
 {
     Abort();
@@ -44,70 +82,169 @@ CSafeSaveFile::~CSafeSaveFile()
 bool CSafeSaveFile::OpenForSave(const CString& target, CFileException* error)
 {
     Abort();
+    CString absolute;
     try {
         m_strFileName = MakeFullPath(target);
+        absolute = MakeAbsolutePath(target);
     } catch (const CFileException& e) {
         if (error)
             *error = e;
         return false;
     }
     m_nRead = m_nWritten = 0;
+    m_bRegular = true;
 
-    struct stat info {};
-    if (::stat(m_strFileName.GetString(), &info) != 0) {
-        if (errno != ENOENT)
-            return Fail(error, errno, m_strFileName);
-        // A new file, written directly.
-        const int fd = ::open(m_strFileName.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return Fail(error, errno, m_strFileName);
-        m_hFile = fd;
-        m_strOutput = m_strDestination = m_strFileName;
-        m_bTemporary = false;
-        return true;
+    SaveTarget resolved;
+    if (const int osError = ResolveSaveTarget(absolute, resolved); osError != 0)
+        return Fail(error, osError, m_strFileName);
+    m_kind = resolved.kind;
+    m_strDestination = resolved.path;
+    switch (resolved.kind) {
+    case SaveTarget::Kind::inPlace:
+        return OpenInPlace(resolved, error);
+    case SaveTarget::Kind::newFile:
+        return OpenTemporary(0666, error);  // as the umask and the folder's default ACL allow
+    case SaveTarget::Kind::existing:
+        break;
     }
-    if (S_ISDIR(info.st_mode))
-        return Fail(error, EISDIR, m_strFileName);
-    if (IsReadOnly(m_strFileName, info))
+    if (IsReadOnly(m_strDestination, resolved.info))
         return Fail(error, EACCES, m_strFileName);
+    if (!OpenTemporary(0600, error))
+        return false;
+    CopyFileAttributes(m_hFile, m_strDestination, resolved.info);
+    return true;
+}
 
-    char resolved[PATH_MAX];
-    if (!::realpath(m_strFileName.GetString(), resolved))
-        return Fail(error, errno, m_strFileName);
-    m_strDestination = resolved;
-    CString pattern = FolderOf(m_strDestination) + "/." + FileNameOf(m_strDestination) + ".XXXXXX";
-    const int fd = ::mkostemp(pattern.Str().data(), O_CLOEXEC);
+bool CSafeSaveFile::OpenInPlace(const SaveTarget& target, CFileException* error)
+{
+    // O_NONBLOCK: a FIFO without a reader fails with ENXIO instead of
+    // waiting. A regular file reached through /proc (standard output sent
+    // to a file) is emptied first, as the shell's ">" does.
+    int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (S_ISREG(target.info.st_mode))
+        flags |= O_TRUNC;
+    const int fd = ::open(target.path.GetString(), flags);
     if (fd < 0)
         return Fail(error, errno, m_strFileName);
+    if (!ClearNonBlocking(fd)) {
+        const int osError = errno;
+        ::close(fd);
+        return Fail(error, osError, m_strFileName);
+    }
     m_hFile = fd;
-    m_strOutput = pattern;
-    m_bTemporary = true;
-    ::fchmod(fd, info.st_mode & 07777);
-    if (::geteuid() == 0)
-        (void)!::fchown(fd, info.st_uid, info.st_gid);  // keep the owner where we may
+    m_bRegular = S_ISREG(target.info.st_mode);
     return true;
+}
+
+bool CSafeSaveFile::OpenTemporary(unsigned mode, CFileException* error)
+{
+    if (CanLinkUnnamedFiles()) {
+        const int fd = ::open(FolderOf(m_strDestination).GetString(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                              static_cast<mode_t>(mode));
+        if (fd >= 0) {
+            m_hFile = fd;
+            m_bPending = true;
+            return true;
+        }
+        if (!HasNoUnnamedFiles(errno))
+            return Fail(error, errno, m_strFileName);
+    }
+    return OpenNamedTemporary(mode, error);
+}
+
+bool CSafeSaveFile::OpenNamedTemporary(unsigned mode, CFileException* error)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const CString name = TemporaryNameFor(m_strDestination);
+        const SignalsHeld held;
+        const int fd = ::open(name.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd >= 0) {
+            RegisterTemporaryFile(name.GetString());
+            m_hFile = fd;
+            m_strTemporary = name;
+            m_bPending = true;
+            return true;
+        }
+        if (errno != EEXIST)
+            return Fail(error, errno, m_strFileName);
+    }
+    return Fail(error, EEXIST, m_strFileName);
+}
+
+// Gives the unnamed output a temporary name, to be renamed over the
+// destination.
+bool CSafeSaveFile::NameTemporary()
+{
+    const CString source = ProcName(m_hFile);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const CString name = TemporaryNameFor(m_strDestination);
+        const SignalsHeld held;
+        if (::linkat(AT_FDCWD, source.GetString(), AT_FDCWD, name.GetString(), AT_SYMLINK_FOLLOW) == 0) {
+            RegisterTemporaryFile(name.GetString());
+            m_strTemporary = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+void CSafeSaveFile::MoveIntoPlace()
+{
+    if (m_strTemporary.IsEmpty() && m_kind == SaveTarget::Kind::newFile) {
+        // An unnamed output for a new name: linked there, unless another
+        // writer got there first; then it replaces that one's file.
+        if (::linkat(AT_FDCWD, ProcName(m_hFile).GetString(), AT_FDCWD, m_strDestination.GetString(),
+                     AT_SYMLINK_FOLLOW) == 0) {
+            m_bPending = false;
+            return;
+        }
+        if (errno != EEXIST)
+            ThrowError(errno);
+    }
+    if (m_strTemporary.IsEmpty() && !NameTemporary())
+        ThrowError(errno);
+    if (::rename(m_strTemporary.GetString(), m_strDestination.GetString()) != 0)
+        ThrowError(errno);
+    UnregisterTemporaryFile();
+    m_strTemporary.Empty();
+    m_bPending = false;
+}
+
+void CSafeSaveFile::Write(const void* buffer, std::size_t count)
+{
+    if (m_bRegular) {
+        CFile::Write(buffer, count);
+        return;
+    }
+    const BrokenPipeGuard guard;
+    CFile::Write(buffer, count);
 }
 
 void CSafeSaveFile::Commit()
 {
     try {
         Flush();
+        if (m_bPending)
+            MoveIntoPlace();
         Close();
-        if (m_bTemporary && ::rename(m_strOutput.GetString(), m_strDestination.GetString()) != 0)
-            ThrowError(errno);
     } catch (...) {
         Abort();
         throw;
     }
-    if (m_bTemporary)
+    if (m_kind != SaveTarget::Kind::inPlace)
         SyncFolder(FolderOf(m_strDestination));
-    m_strOutput.Empty();
 }
 
 void CSafeSaveFile::Abort()
 {
     CFile::Abort();
-    if (!m_strOutput.IsEmpty())
-        ::unlink(m_strOutput.GetString());
-    m_strOutput.Empty();
+    if (!m_strTemporary.IsEmpty()) {
+        ::unlink(m_strTemporary.GetString());
+        UnregisterTemporaryFile();
+    }
+    m_strTemporary.Empty();
+    m_bPending = false;
 }

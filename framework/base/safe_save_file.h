@@ -1,15 +1,31 @@
 #pragma once
-// CSafeSaveFile: writes a file so that its target is never left half written.
+// CSafeSaveFile: writes a file so that its target is never left half
+// written, whatever the target is. The program's save and the converter's
+// outputs both go through it.
 //
-// An existing target: the bytes go to a new temporary file in the target's
-// folder, which gets the target's permission bits and, on Commit, is flushed
-// to the disk and renamed over the target. A symbolic link as the target is
-// followed: the file it points at is replaced and the link stays.
-// A new target: created directly, and removed again when the save fails.
-// Either way nothing is left behind on failure, and every error names the
-// target's full path, not the temporary file's.
+// The target path is given to the system as written, made absolute (see
+// MakeAbsolutePath); a chain of symbolic links is followed, and the file at
+// its end is the destination (a dangling link: the file the link names is
+// created; the links stay).
+//  - A regular file, or nothing yet: the bytes go to a temporary file in the
+//    destination's folder -- an unnamed one (O_TMPFILE) where the file system
+//    has them, which nothing can leave behind, else a hidden named one, which
+//    the converter removes on SIGINT, SIGTERM and SIGHUP. On Commit it is
+//    flushed to the disk and moved into place: linked under the new name, or
+//    renamed over the old file. A replacement first takes over the old file's
+//    owner and group (where the process may), permission bits (setuid and
+//    setgid too) and extended attributes, the ACL among them. A file with
+//    several hard links is replaced all the same: its other names keep the
+//    old content. Two saves racing onto one new name both succeed; the later
+//    one's whole output stays.
+//  - A device, a FIFO, a socket, or a process's open file (/dev/stdout): it
+//    is written in place and never replaced. A FIFO that nobody reads fails
+//    at once (ENXIO) rather than waiting for a reader.
+// On failure nothing is left behind and an existing file is as it was; every
+// error names the target's full path (MakeFullPath), never a temporary's.
 
 #include "cfile.h"
+#include "save_target.h"
 
 class CSafeSaveFile : public CFile {
 public:
@@ -18,20 +34,33 @@ public:
 
     // Answers false (filling `error`) when the target cannot be written: a
     // folder, a file without any write permission bit, a missing folder, no
-    // room for the temporary file, and so on.
+    // room for the temporary file, a FIFO without a reader, and so on.
     bool OpenForSave(const CString& target, CFileException* error = nullptr);
 
     // Flushes, closes and moves the output into place. Throws CFileException
     // and removes the output when any of that fails.
     void Commit();
 
-    // Drops the output: the temporary file, or the target this save created.
+    // Drops the output: nothing of this save is left.
     void Abort() override;
 
-    const CString& OutputPath() const { return m_strOutput; }
+    // A FIFO or socket written in place whose reader goes fails with EPIPE
+    // (a broken pipe is no reason to end the process).
+    void Write(const void* buffer, std::size_t count) override;
+
+    // Fault seam for tests: false makes every save use a named temporary
+    // file, as on a file system without unnamed ones.
+    static void SetUnnamedTemporariesForTesting(bool allowed);
 
 private:
-    CString m_strOutput;       // the file actually being written
-    CString m_strDestination;  // where it goes on Commit (the link's target)
-    bool m_bTemporary = false;
+    bool OpenInPlace(const SaveTarget& target, CFileException* error);
+    bool OpenTemporary(unsigned mode, CFileException* error);
+    bool OpenNamedTemporary(unsigned mode, CFileException* error);
+    bool NameTemporary();
+    void MoveIntoPlace();
+
+    SaveTarget::Kind m_kind = SaveTarget::Kind::newFile;
+    CString m_strDestination;  // the file at the end of the link chain
+    CString m_strTemporary;    // the named temporary file; empty while unnamed
+    bool m_bPending = false;   // a temporary output not yet in place
 };

@@ -221,7 +221,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* pathName, bool makeVi
     CString path;
     if (pathName) {
         try {
-            path = MakeFullPath(pathName);
+            path = MakeAbsolutePath(pathName);
         } catch (const CFileException&) {
             return nullptr;
         }

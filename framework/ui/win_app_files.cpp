@@ -46,7 +46,7 @@ CDocument* CWinApp::OpenDocumentFile(const char* pathName)
     // A path that cannot be made absolute (too long) opens nothing, silently.
     CString path;
     try {
-        path = MakeFullPath(StripQuotes(pathName));
+        path = MakeAbsolutePath(StripQuotes(pathName));
     } catch (const CFileException&) {
         return nullptr;
     }

@@ -187,7 +187,15 @@ TEST_F(DocumentFile, SaveRefusesWhatCannotBeWritten)
     EXPECT_EQ(FailureText([&] { WriteDocumentFile(m_doc, CString(folder)); }), "Access to " + folder + " was denied.");
     EXPECT_EQ(FailureText([&] { WriteDocumentFile(m_doc, CString(m_dir / "nowhere/x.asc")); }),
               m_dir / "nowhere/x.asc" + " contains an invalid path.");
-    EXPECT_EQ(FileNames(m_dir.Path()), (std::vector<std::string> {"readonly.asc", "source.asc"}));
+    fs::create_symlink("loop-b.asc", m_dir / "loop-a.asc");
+    fs::create_symlink("loop-a.asc", m_dir / "loop-b.asc");
+    EXPECT_EQ(FailureText([&] { WriteDocumentFile(m_doc, CString(m_dir / "loop-a.asc")); }),
+              m_dir / "loop-a.asc" + " contains an invalid path.");
+    fs::create_directory_symlink(folder, m_dir / "folder-link");
+    EXPECT_EQ(FailureText([&] { WriteDocumentFile(m_doc, CString(m_dir / "folder-link")); }),
+              "Access to " + m_dir / "folder-link" + " was denied.");
+    EXPECT_EQ(FileNames(m_dir.Path()),
+              (std::vector<std::string> {"folder-link", "loop-a.asc", "loop-b.asc", "readonly.asc", "source.asc"}));
 }
 
 TEST_F(DocumentFile, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)

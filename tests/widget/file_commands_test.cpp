@@ -8,6 +8,7 @@
 #include "core/spectrel_doc.h"
 #include "framework/base/cfile.h"
 #include "framework/base/cstringarray.h"
+#include "framework/base/path_utils.h"
 #include "framework/ui/doc_template.h"
 #include "framework/ui/mdi_child_wnd.h"
 #include "framework/ui/recent_file_list.h"
@@ -162,11 +163,14 @@ TEST_F(FileCommandsTest, PathsAreUnquotedAndMadeAbsolute)
     const fs::path before = fs::current_path();
     fs::current_path(m_dir.path().toStdString());
     const std::string other = Write("relative.txt", kSpectrum);
+    fs::create_directory("sub");
     CDocument* doc = theApp.OpenDocumentFile("./sub/../relative.txt");
     fs::current_path(before);
     ASSERT_NE(doc, nullptr);
-    // Any extension opens like an ".asc" file.
-    EXPECT_EQ(doc->GetPathName(), other.c_str());
+    // Any extension opens like an ".asc" file. The path is kept as written,
+    // made absolute: ".." is for the system to follow at the next save.
+    EXPECT_EQ(doc->GetPathName(), (m_dir.path().toStdString() + "/./sub/../relative.txt").c_str());
+    EXPECT_TRUE(IsSameFile(doc->GetPathName(), CString(other)));
     EXPECT_EQ(doc->GetTitle(), "relative.txt");
 }
 
@@ -278,6 +282,12 @@ const OpenFailure kOpenFailures[] = {
      [](FileCommandsTest& test, const std::string&) {
          CStringArray::SetAllocationLimitForTesting(1);
          return static_cast<OpenFailureTest&>(test).Spectrum("big.asc");
+     },
+     "Failed to open document."},
+    {"EndlessInput",
+     [](FileCommandsTest&, const std::string&) {
+         CStringArray::SetAllocationLimitForTesting(std::size_t{1} << 20);  // the memory budget
+         return std::string("/dev/zero");
      },
      "Failed to open document."},
 };

@@ -170,8 +170,9 @@ const char* UsageText()
            "  --version   show the version\n"
            "\n"
            "INPUT '-' reads standard input, OUTPUT '-' writes standard output. Output\n"
-           "files are never left half written: an existing file is replaced only by\n"
-           "complete output, keeping its permissions.\n"
+           "files are never left half written: a file is replaced or created only by\n"
+           "complete output, keeping its permissions; a device or FIFO is written in\n"
+           "place.\n"
            "Exit status: 0 when all inputs were converted, 1 when a file could not be read\n"
            "or written (the other inputs are still converted), 2 for a usage error.\n";
 }

@@ -8,10 +8,13 @@
 #include "framework/base/path_utils.h"
 #include "framework/base/safe_save_file.h"
 
+#include <array>
+#include <cerrno>
 #include <new>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -25,6 +28,11 @@ const CString kStandardOutput = "standard output";
 // Messages for the failures that are not file failures; %1 is the input.
 constexpr const char* kOutOfMemoryText = "Not enough memory to convert %1.";
 constexpr const char* kOtherFailureText = "Failed to convert %1.";
+// Failures that the generic text of their cause would hide; %1 is the path.
+constexpr std::array<std::pair<int, const char*>, 2> kSystemErrorTexts {{
+    {ENXIO, "Nothing reads from the FIFO %1: start its reader first."},
+    {EPIPE, "The reader of %1 stopped reading before the output was complete."},
+}};
 // Refusals to write over a file; %1 is its path.
 constexpr const char* kOverInputText = "Refusing to write over the input %1.";
 constexpr const char* kOverOutputText = "Refusing to write over %1, the output of an earlier input.";
@@ -37,11 +45,24 @@ public:
     ~CStandardFile() override { Detach(); }
 };
 
-void Say(std::ostream& messages, const char* text, const CString& path)
+CString Filled(const char* text, const CString& path)
 {
     CString message = text;
     message.Replace("%1", path.GetString());
-    messages << message.View() << '\n';
+    return message;
+}
+
+void Say(std::ostream& messages, const char* text, const CString& path)
+{
+    messages << Filled(text, path).View() << '\n';
+}
+
+CString FailureText(const CFileException& e)
+{
+    for (const auto& [osError, text] : kSystemErrorTexts)
+        if (osError == e.m_lOsError)
+            return Filled(text, e.m_strFileName);
+    return e.GetErrorMessage();
 }
 
 void Transfer(CFile& input, CFile& output, int keepEvery)
@@ -97,7 +118,7 @@ public:
             OpenInput(input, inputPath);
             return ConvertFile(input, inputPath);
         } catch (const CFileException& e) {
-            m_messages << e.GetErrorMessage().View() << '\n';
+            m_messages << FailureText(e).View() << '\n';
         } catch (const CMemoryException&) {
             Say(m_messages, kOutOfMemoryText, FullName(inputPath));
         } catch (const std::bad_alloc&) {
@@ -129,11 +150,13 @@ private:
                in.st_dev == out.st_dev && in.st_ino == out.st_ino;
     }
 
+    // The path the output is written to, as the system is to be given it:
+    // the -d folder as written, made absolute (not folded).
     CString TargetFor(const CString& inputPath) const
     {
         if (m_options.folder.IsEmpty())
             return m_options.output;
-        return MakeFullPath(m_options.folder + "/" + FileNameOf(MakeFullPath(inputPath)));
+        return MakeAbsolutePath(m_options.folder + "/" + FileNameOf(MakeFullPath(inputPath)));
     }
 
     // Standard output must not be the input file itself (appending to it
@@ -148,11 +171,11 @@ private:
         if (m_options.folder.IsEmpty())
             return true;
         if (m_inputs.Holds(target)) {
-            Say(m_messages, kOverInputText, target);
+            Say(m_messages, kOverInputText, MakeFullPath(target));
             return false;
         }
         if (m_outputs.Holds(target)) {
-            Say(m_messages, kOverOutputText, target);
+            Say(m_messages, kOverOutputText, MakeFullPath(target));
             return false;
         }
         return true;

@@ -17,7 +17,7 @@ bool KnownFiles::GetFileId(const CString& path, FileId& id)
 void KnownFiles::Add(const CString& path)
 {
     try {
-        m_paths.push_back(MakeFullPath(path));
+        m_paths.push_back(MakeAbsolutePath(path));
     } catch (const CFileException&) {
         return;  // a path too long to name any file
     }
@@ -26,13 +26,19 @@ void KnownFiles::Add(const CString& path)
         m_ids.push_back(id);
 }
 
-bool KnownFiles::Holds(const CString& fullPath) const
+bool KnownFiles::Holds(const CString& path) const
 {
+    CString absolute;
+    try {
+        absolute = MakeAbsolutePath(path);
+    } catch (const CFileException&) {
+        return false;
+    }
     for (const CString& known : m_paths)
-        if (known == fullPath)
+        if (known == absolute)
             return true;
     FileId id {};
-    if (!GetFileId(fullPath, id))
+    if (!GetFileId(path, id))
         return false;
     for (const FileId& known : m_ids)
         if (known == id)

@@ -1,0 +1,37 @@
+#include "load_file.h"
+
+#include "framework/base/exceptions.h"
+#include "framework/base/memory_budget.h"
+
+CLoadFile::CLoadFile(CFile& file) : m_file(file)
+{
+    m_strFileName = file.GetFilePath();
+}
+
+std::size_t CLoadFile::ReadFile(void* buffer, std::size_t count)
+{
+    const std::size_t n = m_file.Read(buffer, count);
+    m_nRead += n;
+    if (!m_file.IsRegular() && m_nRead > MemoryBudget())
+        throw CMemoryException();
+    return n;
+}
+
+bool CLoadFile::HasBytes()
+{
+    if (!m_bHeld)
+        m_bHeld = ReadFile(&m_first, 1) == 1;
+    return m_bHeld;
+}
+
+std::size_t CLoadFile::Read(void* buffer, std::size_t count)
+{
+    if (!m_bHeld || count == 0)
+        return ReadFile(buffer, count);
+    // The held byte and the rest of the block in one call: later reads stay
+    // on the file's block boundaries.
+    auto* bytes = static_cast<char*>(buffer);
+    bytes[0] = m_first;
+    m_bHeld = false;
+    return count == 1 ? 1 : 1 + ReadFile(bytes + 1, count - 1);
+}

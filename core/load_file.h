@@ -1,0 +1,31 @@
+#pragma once
+// CLoadFile: an open file as a document's load reads it.
+//  - Whether the file has any bytes at all is learnt by reading its first
+//    byte ahead: neither the size nor the type tells (/proc files report a
+//    size of 0 and have bytes; a FIFO has no size). Read hands it out first.
+//  - A file without a known end (FIFO, device, /proc) may give at most
+//    MemoryBudget() bytes; beyond that Read throws CMemoryException, so that
+//    an endless input such as /dev/zero ends even where the load holds
+//    nothing of it (lines before the marker).
+
+#include "framework/base/cfile.h"
+
+class CLoadFile : public CFile {
+public:
+    // `file` must be open and outlive this; failures name its path.
+    explicit CLoadFile(CFile& file);
+
+    // Reads the first byte; false when the file has none.
+    bool HasBytes();
+
+    std::size_t Read(void* buffer, std::size_t count) override;
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    std::size_t ReadFile(void* buffer, std::size_t count);
+
+    CFile& m_file;
+    char m_first = 0;
+    bool m_bHeld = false;  // m_first is read and not yet handed out
+};
