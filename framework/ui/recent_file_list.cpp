@@ -38,14 +38,19 @@ void CRecentFileList::Add(const CString& path)
 {
     if (path.IsEmpty() || path.Size() >= PATH_MAX)
         throw CFileException(CFileException::badPath, ENAMETOOLONG, path);
-    CString full = MakeFullPath(path);
+    // Kept as the system names it (".." after a linked folder is that
+    // folder's parent), compared in the folded form.
+    CString absolute = MakeAbsolutePath(path);
+    const CString full = MakeFullPath(absolute);
 
     // The place that is freed: the first equal entry among all but the last
     // place, or the last place.
     const auto last = m_arrNames.end() - 1;
-    const auto freed = std::find(m_arrNames.begin(), last, full);
+    const auto freed = std::find_if(m_arrNames.begin(), last, [&full](const CString& name) {
+        return !name.IsEmpty() && IsSameFile(name, full);
+    });
     std::move_backward(m_arrNames.begin(), freed, freed + 1);
-    m_arrNames.front() = std::move(full);
+    m_arrNames.front() = std::move(absolute);
 }
 
 void CRecentFileList::Remove(int index)
@@ -82,9 +87,14 @@ void CRecentFileList::WriteList(CProfileStore& profile) const
 
 CString CRecentFileList::GetDisplayName(int index, const CString& currentDir) const
 {
-    const CString& path = (*this)[index];
-    if (path.IsEmpty())
-        return path;
+    if ((*this)[index].IsEmpty())
+        return {};
+    CString path;
+    try {
+        path = MakeFullPath((*this)[index]);
+    } catch (const CFileException&) {
+        path = (*this)[index];
+    }
     if (FolderOf(path) == currentDir)
         return FileNameOf(path);
     return AbbreviatePath(path, m_nMaxDisplayLength);

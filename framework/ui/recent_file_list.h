@@ -1,8 +1,9 @@
 #pragma once
 // CRecentFileList: the most recently used files, newest first, in a fixed
-// number of places (8 for this program). A place holds an absolute path or
-// is empty. Paths are the same entry when their absolute, normalised forms
-// are equal byte for byte (Linux names are case-sensitive).
+// number of places (8 for this program). A place holds an absolute path,
+// as the system names the file (".." not folded), or is empty. Paths are the
+// same entry when their absolute, normalised forms are equal byte for byte
+// (Linux names are case-sensitive); the menu shows the normalised form.
 //
 // The list is kept in one profile section, one value per non-empty place,
 // named from a printf format ("File%d") with the place number counted from 1.

@@ -4,6 +4,7 @@
 
 #include "support/app_fixture.h"
 
+#include "core/spectrel_doc.h"
 #include "framework/base/document.h"
 #include "framework/ui/recent_file_list.h"
 #include "res/resource_ids.h"
@@ -190,6 +191,30 @@ TEST_F(RecentFileMenuTest, NineFilesKeepTheLastEightNewestFirst)
     EXPECT_EQ(items.front().text, "&1 f2.asc");
     EXPECT_EQ(items[1].text, "&2 f9.asc");
     EXPECT_EQ(items.back().text, "&8 f3.asc");
+}
+
+TEST_F(RecentFileMenuTest, AnEntryThroughALinkedFolderReopensTheFileTheSystemNames)
+{
+    // "link/.." is the parent of the folder that link points at, not this
+    // folder: the entry must reopen that file, not the one of the same name here.
+    const std::string root = m_dir.path().toStdString();
+    fs::create_directories(root + "/elsewhere/inner");
+    fs::create_directory_symlink(root + "/elsewhere/inner", root + "/link");
+    std::ofstream(root + "/elsewhere/x.asc") << "#DATA\nelsewhere\n";
+    std::ofstream(root + "/x.asc") << "#DATA\nhere\n";
+    const std::string throughLink = root + "/link/../x.asc";
+    ASSERT_NE(theApp.OpenDocumentFile(throughLink.c_str()), nullptr);
+    CloseAll();
+
+    QAction* entry = RecentAction(ID_FILE_MRU_FILE1);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    ProcessEvents();
+    auto* document = dynamic_cast<CSpectrelDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->m_dataLines.GetSize(), 1);
+    EXPECT_EQ(document->m_dataLines.ViewAt(0), "elsewhere");
+    EXPECT_EQ(document->GetPathName(), CString(throughLink.c_str()));
 }
 
 }  // namespace
