@@ -45,7 +45,8 @@ SaveTargetKind CharacterDevice()
                 const struct stat info = StatOf(dir / "null");
                 EXPECT_TRUE(S_ISCHR(info.st_mode));
                 EXPECT_EQ(info.st_rdev, makedev(1, 3));
-            }};
+            },
+            true};
 }
 
 SaveTargetKind FifoWithAReader()
@@ -135,7 +136,8 @@ SaveTargetKind OwnerAndSetgid()
                 EXPECT_EQ(info.st_mode & 07777, 02674u);
                 EXPECT_EQ(info.st_uid, 12345u);
                 EXPECT_EQ(info.st_gid, 23456u);
-            }};
+            },
+            true};
 }
 
 SaveTargetKind AccessControlList()
@@ -204,6 +206,8 @@ std::vector<SaveTargetKind> SaveTargetKinds()
     for (std::size_t length = 248; length <= 255; ++length)
         for (bool exists : {true, false})
             kinds.push_back(LongName(length, exists));
+    if (::geteuid() != 0)
+        std::erase_if(kinds, [](const SaveTargetKind& kind) { return kind.needsRoot; });
     return kinds;
 }
 
