@@ -3,7 +3,7 @@
 // after the first marker line that is not itself a marker line is a data
 // line, taken unchanged. Lines before the first marker are dropped.
 
-#include "archive.h"
+#include "framework/base/archive.h"
 #include "marker_line.h"
 
 #include <cstddef>

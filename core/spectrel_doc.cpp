@@ -1,6 +1,6 @@
 #include "spectrel_doc.h"
 
-#include "archive.h"
+#include "framework/base/archive.h"
 #include "data_lines.h"
 
 #include "framework/base/dialog_result.h"

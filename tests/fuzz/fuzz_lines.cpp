@@ -5,7 +5,7 @@
 //
 // Input: 4 bytes of settings, then the file's bytes.
 
-#include "core/archive.h"
+#include "framework/base/archive.h"
 #include "core/data_lines.h"
 #include "framework/base/cmemfile.h"
 #include "tools/spectrel-decimate/decimate.h"

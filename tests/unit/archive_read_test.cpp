@@ -3,7 +3,7 @@
 // PassLines) over many file read sizes and archive buffer sizes, so that
 // every line end falls on a buffer boundary somewhere.
 
-#include "core/archive.h"
+#include "framework/base/archive.h"
 #include "framework/base/cmemfile.h"
 #include "framework/base/exceptions.h"
 

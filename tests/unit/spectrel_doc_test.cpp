@@ -1,7 +1,7 @@
 // The document's two transfer rules: load keeps the lines after the first
 // marker line, store writes data lines 0, N, 2N, ... each with an LF.
 
-#include "core/archive.h"
+#include "framework/base/archive.h"
 #include "core/data_lines.h"
 #include "core/spectrel_doc.h"
 #include "framework/base/cmemfile.h"

@@ -3,7 +3,7 @@
 #include "decimate.h"
 #include "known_files.h"
 
-#include "core/archive.h"
+#include "framework/base/archive.h"
 #include "framework/base/exceptions.h"
 #include "framework/base/path_utils.h"
 #include "framework/base/safe_save_file.h"

@@ -21,11 +21,10 @@
 // bytes without any CR, where every LF ends a line, and leave every other
 // line to ForEachLinePiece.
 
+#include "cfile.h"
+#include "cstring.h"
 #include "lf_line_scan.h"
 #include "line_end_scan.h"
-
-#include "framework/base/cfile.h"
-#include "framework/base/cstring.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "archive.h"
 
-#include "framework/base/exceptions.h"
-#include "framework/base/memory_budget.h"
+#include "exceptions.h"
+#include "memory_budget.h"
 
 #include <algorithm>
 #include <cstring>
