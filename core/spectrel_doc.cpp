@@ -1,8 +1,9 @@
 #include "spectrel_doc.h"
 
-#include "framework/base/archive.h"
 #include "data_lines.h"
+#include "store_rule.h"
 
+#include "framework/base/archive.h"
 #include "framework/base/dialog_result.h"
 #include "framework/base/exceptions.h"
 #include "res/resource_ids.h"
@@ -41,19 +42,7 @@ void CSpectrelDoc::Load(CArchive& ar)
 
 void CSpectrelDoc::Store(CArchive& ar)
 {
-    const CStringArray::Index count = m_dataLines.GetSize();
-    for (CStringArray::Index i = 0; i < count;) {
-        if (i < 0 || i >= m_dataLines.GetSize())
-            throw CInvalidArgException();
-        // An interval below 1 would never end or would step backwards: the
-        // save fails before it writes anything.
-        const int keepEvery = m_nKeepEvery;
-        if (keepEvery < 1)
-            throw CInvalidArgException();
-        ar.WriteString(m_dataLines.ViewAt(i));
-        ar.WriteString("\n");
-        i += keepEvery;
-    }
+    StoreEveryNthLine(ar, m_dataLines, m_nKeepEvery);
 }
 
 bool CSpectrelDoc::OnNewDocument()

@@ -5,10 +5,10 @@
 //
 // Input: 4 bytes of settings, then the file's bytes.
 
-#include "framework/base/archive.h"
 #include "core/data_lines.h"
+#include "core/store_rule.h"
+#include "framework/base/archive.h"
 #include "framework/base/cmemfile.h"
-#include "tools/spectrel-decimate/decimate.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -126,7 +126,7 @@ void Convert(CArchive& ar, const Lines& expected, int every, std::size_t outBuff
 {
     CMemFile output;
     CArchive out(&output, CArchive::store, outBufferSize);
-    DecimateDataLines(ar, out, every);
+    StoreEveryNthDataLine(ar, out, every);
     out.Close();
     std::string wanted;
     for (const std::string& line : ModelKept(expected, static_cast<std::size_t>(every)))
