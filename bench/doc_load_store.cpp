@@ -3,7 +3,7 @@
 // data line to OUTPUT, both through the 4096-byte archive. OUTPUT is
 // removed afterwards. Prints one line: load and store wall times in seconds.
 
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 
 #include "framework/base/exceptions.h"
 

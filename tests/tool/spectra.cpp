@@ -1,6 +1,6 @@
 #include "spectra.h"
 
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 #include "temp_dir.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Opening and saving a document file: the failure texts for each cause,
 // and a save that never leaves its target half written.
 
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 #include "framework/base/cfile.h"
 #include "framework/base/exceptions.h"
 #include "temp_dir.h"

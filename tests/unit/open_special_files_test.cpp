@@ -4,7 +4,7 @@
 #include "special_files.h"
 #include "temp_dir.h"
 
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 #include "framework/base/cfile.h"
 #include "framework/base/exceptions.h"
 #include "framework/base/memory_budget.h"

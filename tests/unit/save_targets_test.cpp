@@ -4,7 +4,7 @@
 #include "save_target_kinds.h"
 #include "temp_dir.h"
 
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 #include "framework/base/exceptions.h"
 #include "framework/base/safe_save_file.h"
 #include "framework/base/temporary_file_cleanup.h"

@@ -1,8 +1,8 @@
 // The document's two transfer rules: load keeps the lines after the first
 // marker line, store writes data lines 0, N, 2N, ... each with an LF.
 
+#include "app/spectrel_doc.h"
 #include "core/data_lines.h"
-#include "core/spectrel_doc.h"
 #include "framework/base/archive.h"
 #include "framework/base/cmemfile.h"
 #include "framework/base/exceptions.h"

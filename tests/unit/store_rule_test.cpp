@@ -2,7 +2,7 @@
 // from a loading archive (the converter), the same bytes or the same
 // refusal, for intervals below 1 as well.
 
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 #include "core/store_rule.h"
 #include "framework/base/archive.h"
 #include "framework/base/cmemfile.h"

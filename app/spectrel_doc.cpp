@@ -1,18 +1,15 @@
 #include "spectrel_doc.h"
 
-#include "data_lines.h"
-#include "store_rule.h"
+#include "pref_dialog.h"
 
+#include "core/data_lines.h"
+#include "core/store_rule.h"
 #include "framework/base/archive.h"
 #include "framework/base/dialog_result.h"
 #include "framework/base/exceptions.h"
 #include "res/resource_ids.h"
 
 #include <climits>
-
-namespace {
-CSpectrelDoc::PreferencesDialogRunner g_runPreferences = nullptr;
-}
 
 IMPLEMENT_DYNCREATE(CSpectrelDoc, CDocument)
 
@@ -50,16 +47,10 @@ bool CSpectrelDoc::OnNewDocument()
     return CDocument::OnNewDocument();
 }
 
-void CSpectrelDoc::SetPreferencesDialogRunner(PreferencesDialogRunner runner)
-{
-    g_runPreferences = runner;
-}
-
 void CSpectrelDoc::OnFilePreferences()
 {
-    int keepEvery = 16;
-    const int result = g_runPreferences ? g_runPreferences(keepEvery) : -1;
-    if (result == IDOK)
-        m_nKeepEvery = keepEvery;
+    PrefDialog dialog(nullptr);
+    if (dialog.DoModal() == IDOK)
+        m_nKeepEvery = dialog.m_nKeepEvery;
     UpdateAllViews(nullptr, 0, nullptr);
 }
