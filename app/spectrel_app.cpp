@@ -10,6 +10,7 @@
 #include "framework/ui/command_line_info.h"
 #include "framework/ui/doc_template.h"
 #include "res/resource_ids.h"
+#include "res/resources.h"
 
 BEGIN_MESSAGE_MAP(CSpectrelApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
@@ -20,7 +21,7 @@ END_MESSAGE_MAP()
 
 CSpectrelApp theApp;
 
-CSpectrelApp::CSpectrelApp() = default;
+CSpectrelApp::CSpectrelApp() : CWinApp(SpectrelResources()) {}
 
 bool CSpectrelApp::InitInstance()
 {

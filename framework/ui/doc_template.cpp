@@ -12,7 +12,7 @@
 
 #include "framework/base/exceptions.h"
 #include "framework/base/path_utils.h"
-#include "res/resource_ids.h"
+#include "framework/base/standard_ids.h"
 
 #include <QApplication>
 #include <QCursor>
