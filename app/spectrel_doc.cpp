@@ -27,14 +27,19 @@ void CSpectrelDoc::Serialize(CArchive& ar)
 
 void CSpectrelDoc::Load(CArchive& ar)
 {
-    ForEachDataLine(ar, [this](std::string_view line) {
-        // The line count is a 32-bit number: a file of more lines than it
-        // can count is refused like one that does not fit in memory.
-        if (m_nLineCount == INT_MAX)
-            throw CMemoryException();
-        m_dataLines.Add(line);
-        ++m_nLineCount;
-    });
+    // The line count is a 32-bit number: a file of more lines than it can
+    // count is refused like one that does not fit in memory. The count
+    // follows the lines kept, also when the load fails part way.
+    const int firstCount = m_nLineCount;
+    const CStringArray::Index before = m_dataLines.GetSize();
+    const auto countLines = [&] { m_nLineCount = firstCount + static_cast<int>(m_dataLines.GetSize() - before); };
+    try {
+        AppendDataLines(ar, m_dataLines, INT_MAX - firstCount);
+    } catch (...) {
+        countLines();
+        throw;
+    }
+    countLines();
 }
 
 void CSpectrelDoc::Store(CArchive& ar)

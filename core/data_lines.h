@@ -4,6 +4,7 @@
 // line, taken unchanged. Lines before the first marker are dropped.
 
 #include "framework/base/archive.h"
+#include "framework/base/cstringarray.h"
 #include "marker_line.h"
 
 #include <cstddef>
@@ -108,3 +109,9 @@ void ForEachDataLine(CArchive& ar, Visit&& visit)
 {
     ForEachNthDataLine(ar, 1, visit);
 }
+
+// Appends each data line of the loading archive to `lines`, in file order,
+// at most `room` of them: a further data line fails with CMemoryException,
+// as a file that does not fit in memory does. The lines added before a
+// failure stay in `lines`.
+void AppendDataLines(CArchive& ar, CStringArray& lines, CStringArray::Index room);

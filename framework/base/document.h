@@ -3,7 +3,7 @@
 // modified flag and the list of views, and routes commands to its message
 // map and then to the framework that hosts it.
 //
-// Core code and tools use documents without any window: the host and the
+// Tests and benchmarks use documents without any window: the host and the
 // views are then simply absent.
 
 #include "cmdtarget.h"
