@@ -7,7 +7,7 @@
 
 #include "core/data_lines.h"
 #include "core/store_rule.h"
-#include "framework/base/archive.h"
+#include "framework/base/archive_lines.h"
 #include "framework/base/cmemfile.h"
 
 #include <cstdint>
@@ -85,7 +85,7 @@ void SkipAndRead(CArchive& ar, const Lines& expected, std::size_t count, char st
             ++skipped;
             ++next;
         }
-        Check(ar.SkipLines(count, stop) == skipped);
+        Check(CArchiveLines(ar).SkipLines(count, stop) == skipped);
         std::string_view line;
         if (!ar.ReadString(line)) {
             Check(next == expected.size());
@@ -109,7 +109,7 @@ void ReadPieces(CArchive& ar, const Lines& expected, std::size_t bufferSize)
 {
     Lines read;
     bool inLine = false;
-    Check(!ar.ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
+    Check(!CArchiveLines(ar).ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
         Check(first == !inLine && piece.size() <= bufferSize);
         if (first)
             read.emplace_back();
