@@ -27,12 +27,3 @@ void PrefDialog::OnChangeKeepEvery()
     if (QWidget* ok = GetDlgItem(IDOK))
         ok->setEnabled(m_nKeepEvery >= 1);
 }
-
-int PrefDialog::RunForDocument(int& keepEvery)
-{
-    PrefDialog dialog(nullptr);
-    const int result = dialog.DoModal();
-    if (result == IDOK)
-        keepEvery = dialog.m_nKeepEvery;
-    return result;
-}

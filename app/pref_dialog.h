@@ -17,10 +17,6 @@ public:
     int m_nKeepEvery = 16;
     CString m_strKeepEvery = "16";
 
-    // The runner of File > Preferences: runs the dialog and, on OK, gives
-    // its interval in `keepEvery`. Answers the dialog's result.
-    static int RunForDocument(int& keepEvery);
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnChangeKeepEvery();

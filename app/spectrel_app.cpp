@@ -4,12 +4,13 @@
 #include "child_frame.h"
 #include "main_frame.h"
 #include "pref_dialog.h"
+#include "spectrel_doc.h"
+#include "spectrel_view.h"
 
-#include "core/spectrel_doc.h"
 #include "framework/ui/command_line_info.h"
 #include "framework/ui/doc_template.h"
 #include "res/resource_ids.h"
-#include "view/spectrel_view.h"
+#include "res/resources.h"
 
 BEGIN_MESSAGE_MAP(CSpectrelApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
@@ -20,7 +21,7 @@ END_MESSAGE_MAP()
 
 CSpectrelApp theApp;
 
-CSpectrelApp::CSpectrelApp() = default;
+CSpectrelApp::CSpectrelApp() : CWinApp(SpectrelResources()) {}
 
 bool CSpectrelApp::InitInstance()
 {
@@ -29,7 +30,6 @@ bool CSpectrelApp::InitInstance()
     // 2.
     // The base also captions every message box with the application title.
     CWinApp::InitInstance();
-    CSpectrelDoc::SetPreferencesDialogRunner(&PrefDialog::RunForDocument);
 
     // 3, 4. The profile: the recent-file list and the preview pages.
     SetRegistryKey("Local AppWizard-Generated Applications");

@@ -3,8 +3,7 @@
 // data line to OUTPUT, both through the 4096-byte archive. OUTPUT is
 // removed afterwards. Prints one line: load and store wall times in seconds.
 
-#include "core/document_file.h"
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 
 #include "framework/base/exceptions.h"
 
@@ -29,11 +28,11 @@ int main(int argc, char** argv)
     try {
         CSpectrelDoc document;
         auto start = std::chrono::steady_clock::now();
-        ReadDocumentFile(document, argv[1]);
+        document.OnOpenDocument(argv[1]);
         const double load = SecondsSince(start);
 
         start = std::chrono::steady_clock::now();
-        WriteDocumentFile(document, output);
+        document.OnSaveDocument(output);
         const double store = SecondsSince(start);
         ::unlink(output.GetString());
 

@@ -9,9 +9,9 @@
 // is left alone. The exit status is 0 when the view was painted.
 
 #include "app/spectrel_app.h"
+#include "app/spectrel_view.h"
 #include "framework/ui/doc_template.h"
 #include "framework/ui/message_box.h"
-#include "view/spectrel_view.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -5,9 +5,9 @@
 // long: only the start of a row that can show is decoded and drawn, so
 // these too should cost about the same.
 
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
+#include "app/spectrel_view.h"
 #include "framework/ui/create_context.h"
-#include "view/spectrel_view.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,8 @@
 // after the first marker line that is not itself a marker line is a data
 // line, taken unchanged. Lines before the first marker are dropped.
 
-#include "archive.h"
+#include "framework/base/archive_lines.h"
+#include "framework/base/cstringarray.h"
 #include "marker_line.h"
 
 #include <cstddef>
@@ -14,17 +15,18 @@
 // Calls `visit(std::string_view piece, bool first, bool last)` with the
 // pieces of the data lines 0, N, 2N, ... of a loading archive (N =
 // `keepEvery`, at least 1), in file order, until the input ends; pieces as
-// CArchive::ForEachLinePiece hands them over. Lines that need not be looked
-// at are passed over by counting: only a line that begins like a marker
-// line may be one. Of a line read piece by piece nothing but its first
-// bytes is held (for the marker test), so memory stays within the
+// CArchiveLines::ForEachLinePiece hands them over. Lines that need not be
+// looked at are passed over by counting: only a line that begins like a
+// marker line may be one. Of a line read piece by piece nothing but its
+// first bytes is held (for the marker test), so memory stays within the
 // archive's buffer whatever the line length.
 template <class Visit>
 void ForEachNthDataPiece(CArchive& ar, int keepEvery, Visit&& visit)
 {
     const auto every = static_cast<std::size_t>(keepEvery);
     using Visitor = std::remove_reference_t<Visit>;
-    const CArchive::LineTaker taker {every,
+    CArchiveLines reader(ar);
+    const CArchiveLines::LineTaker taker {every,
                                      [](void* context, const ScannedLine* lines, std::size_t count) {
                                          auto& visitor = *static_cast<Visitor*>(context);
                                          for (std::size_t i = 0; i < count; ++i)
@@ -54,11 +56,11 @@ void ForEachNthDataPiece(CArchive& ar, int keepEvery, Visit&& visit)
     };
     for (;;) {
         if (!afterMarker)
-            ar.SkipLines(SIZE_MAX, kMarkerFirstByte);
+            reader.SkipLines(SIZE_MAX, kMarkerFirstByte);
         else
-            ar.PassLines(skip, kMarkerFirstByte, &taker);
+            reader.PassLines(skip, kMarkerFirstByte, &taker);
         // The lines that the passing leaves, one by one.
-        const bool more = ar.ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
+        const bool more = reader.ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
             if (first && (last || piece.size() >= kMarkerStart.size())) [[likely]] {
                 fate = decide(piece);
                 if (fate == Fate::kept)
@@ -95,9 +97,10 @@ void ForEachNthDataPiece(CArchive& ar, int keepEvery, Visit&& visit)
 template <class Visit>
 void ForEachNthDataLine(CArchive& ar, int keepEvery, Visit&& visit)
 {
-    ForEachNthDataPiece(ar, keepEvery, [&ar, &visit](std::string_view piece, bool first, bool last) {
+    CArchiveLines reader(ar);
+    ForEachNthDataPiece(ar, keepEvery, [&reader, &visit](std::string_view piece, bool first, bool last) {
         std::string_view line;
-        if (ar.JoinPiece(piece, first, last, line))
+        if (reader.JoinPiece(piece, first, last, line))
             visit(line);
     });
 }
@@ -108,3 +111,9 @@ void ForEachDataLine(CArchive& ar, Visit&& visit)
 {
     ForEachNthDataLine(ar, 1, visit);
 }
+
+// Appends each data line of the loading archive to `lines`, in file order,
+// at most `room` of them: a further data line fails with CMemoryException,
+// as a file that does not fit in memory does. The lines added before a
+// failure stay in `lines`.
+void AppendDataLines(CArchive& ar, CStringArray& lines, CStringArray::Index room);

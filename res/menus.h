@@ -1,26 +1,7 @@
 #pragma once
-// Menu bars as data: popups in order, each with its items in order.
+// This program's menu bars: 128 (no document open) and 129 (a spectrum).
 
-#include <span>
-
-constexpr unsigned MF_GRAYED = 0x0001;
-constexpr unsigned MF_SEPARATOR = 0x0800;
-
-struct MenuItemResource {
-    const char* text;  // "\t" separates the key shown at the right
-    unsigned id;       // 0 for a separator
-    unsigned flags;
-};
-
-struct PopupResource {
-    const char* title;
-    std::span<const MenuItemResource> items;
-};
-
-struct MenuResource {
-    unsigned id;
-    std::span<const PopupResource> popups;
-};
+#include "framework/base/menu_resource.h"
 
 // Menu bar `id` (128 or 129), or null.
 const MenuResource* FindMenuResource(unsigned id);

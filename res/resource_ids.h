@@ -2,6 +2,8 @@
 // The numbers of the program's resources and commands. Standard commands
 // keep the framework's standard values; ID_FILE_PREFERENCES is our own.
 
+#include "framework/base/standard_ids.h"
+
 // Resources
 constexpr unsigned IDD_ABOUTBOX = 100;
 constexpr unsigned IDR_MAINFRAME = 128;   // menu, accelerators, toolbar, icon, banner, title
@@ -9,55 +11,5 @@ constexpr unsigned IDR_SPECTRTYPE = 129;  // the document type: menu, icon, temp
 constexpr unsigned IDD_PREFERENCES = 130;
 constexpr unsigned IDC_KEEP_EVERY = 1000;
 
-// Strings
-constexpr unsigned AFX_IDS_APP_TITLE = 57344;    // 0xE000
-constexpr unsigned AFX_IDS_IDLEMESSAGE = 57345;  // "Ready"
-constexpr unsigned AFX_IDS_SCFIRST = 0xEF00;     // system-menu prompts
-constexpr unsigned AFX_IDS_PREVIEW_CLOSE = 0xEF15;
-constexpr unsigned AFX_IDS_MDICHILD = 0xEF1F;    // "Activate this window"
-constexpr unsigned AFX_IDP_FAILED_TO_OPEN_DOC = 0xF101;
-constexpr unsigned AFX_IDP_FAILED_TO_SAVE_DOC = 0xF102;
-constexpr unsigned AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104;
-
 // Commands
-constexpr unsigned ID_SEPARATOR = 0;
 constexpr unsigned ID_FILE_PREFERENCES = 32771;
-constexpr unsigned ID_FILE_NEW = 57600;
-constexpr unsigned ID_FILE_OPEN = 57601;
-constexpr unsigned ID_FILE_CLOSE = 57602;
-constexpr unsigned ID_FILE_SAVE = 57603;
-constexpr unsigned ID_FILE_SAVE_AS = 57604;
-constexpr unsigned ID_FILE_PRINT_SETUP = 57606;
-constexpr unsigned ID_FILE_PRINT = 57607;
-constexpr unsigned ID_FILE_PRINT_DIRECT = 57608;
-constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
-constexpr unsigned ID_FILE_MRU_FILE1 = 57616;
-constexpr unsigned ID_FILE_MRU_FILE16 = 57631;
-constexpr unsigned ID_EDIT_COPY = 57634;
-constexpr unsigned ID_EDIT_CUT = 57635;
-constexpr unsigned ID_EDIT_PASTE = 57637;
-constexpr unsigned ID_EDIT_UNDO = 57643;
-constexpr unsigned ID_WINDOW_NEW = 57648;
-constexpr unsigned ID_WINDOW_ARRANGE = 57649;
-constexpr unsigned ID_WINDOW_CASCADE = 57650;
-constexpr unsigned ID_WINDOW_TILE_HORZ = 57651;
-constexpr unsigned ID_APP_ABOUT = 57664;
-constexpr unsigned ID_APP_EXIT = 57665;
-constexpr unsigned ID_NEXT_PANE = 57680;
-constexpr unsigned ID_PREV_PANE = 57681;
-constexpr unsigned ID_INDICATOR_CAPS = 59137;
-constexpr unsigned ID_INDICATOR_NUM = 59138;
-constexpr unsigned ID_INDICATOR_SCRL = 59139;
-constexpr unsigned ID_VIEW_TOOLBAR = 59392;
-constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
-
-// Control bar windows (the View commands share the first two numbers)
-constexpr unsigned AFX_IDW_TOOLBAR = 59392;
-constexpr unsigned AFX_IDW_STATUS_BAR = 59393;
-constexpr unsigned AFX_IDW_REBAR = 59396;
-constexpr unsigned AFX_IDW_DIALOGBAR = 59397;
-
-// Menu-tracking ranges
-constexpr unsigned AFX_IDM_FIRST_MDICHILD = 0xFF00;  // document-window list entries
-constexpr unsigned SC_FIRST = 0xF000;                // system-menu commands ..
-constexpr unsigned SC_LAST = 0xF1F0;                 // .. up to, not including

@@ -1,6 +1,6 @@
 #pragma once
-// The string table: numbered texts. A command's string holds its prompt,
-// a line feed, and its short name (the toolbar tooltip).
+// This program's string table: its title and document type; the
+// framework's standard prompts are the framework's own.
 
 // The text of string `id`, or null when the table has no such string.
 const char* FindResourceString(unsigned id);

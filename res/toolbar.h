@@ -1,16 +1,7 @@
 #pragma once
-// Toolbar resources as data: the buttons from left to right (ID_SEPARATOR
-// for a gap) and the bitmap that holds their images side by side.
+// This program's toolbar 128.
 
-#include <span>
-
-struct ToolBarResource {
-    unsigned id;
-    int imageWidth;
-    int imageHeight;
-    std::span<const unsigned> items;
-    const char* const* bitmap;  // XPM, one image per button, in button order
-};
+#include "framework/base/toolbar_resource.h"
 
 // Toolbar `id`, or null.
 const ToolBarResource* FindToolBarResource(unsigned id);

@@ -3,7 +3,7 @@
 // modified flag and the list of views, and routes commands to its message
 // map and then to the framework that hosts it.
 //
-// Core code and tools use documents without any window: the host and the
+// Tests and benchmarks use documents without any window: the host and the
 // views are then simply absent.
 
 #include "cmdtarget.h"
@@ -57,6 +57,21 @@ public:
     virtual bool OnNewDocument();
     virtual void DeleteContents() {}
     virtual void Serialize(CArchive& ar);
+
+    // Loads `path` through Serialize over a 4096-byte archive. The modified
+    // flag is set while the file is read and cleared after it; a file
+    // without any bytes is not read at all. Any readable file loads its
+    // bytes: a FIFO (one without a writer reads as empty; one whose writer
+    // sends nothing for 10 s fails), a /proc file, a device. Lines beyond the
+    // memory budget (MemoryBudget), and more bytes than it from a file
+    // without a known end, fail with CMemoryException, so that an endless
+    // input such as /dev/zero ends. Failures are thrown as the framework's
+    // exceptions for the caller to report.
+    virtual void OnOpenDocument(const CString& path);
+    // Stores the document to `path` through Serialize so that the target is
+    // never left half written (see CSafeSaveFile); clears the modified flag
+    // on success. Failures are thrown as OnOpenDocument's are.
+    virtual void OnSaveDocument(const CString& path);
 
     void AddView(CDocumentObserver* view);
     void RemoveView(CDocumentObserver* view);

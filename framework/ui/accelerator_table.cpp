@@ -2,14 +2,14 @@
 
 #include "resource_loading.h"
 
-#include "res/accelerators.h"
+#include "framework/base/accelerator_resource.h"
 
 #include <QShortcut>
 #include <QWidget>
 
 bool CAcceleratorTable::Load(unsigned nIDResource, QWidget* window, std::function<void(unsigned nID)> onCommand)
 {
-    const auto entries = FindAcceleratorResource(nIDResource);
+    const auto entries = AfxGetResources().FindAccelerators(nIDResource);
     if (entries.empty())
         return false;
     for (const AcceleratorResource& entry : entries) {

@@ -1,9 +1,10 @@
 #include "dialog.h"
 
 #include "dialog_template.h"
+#include "resource_loading.h"
 #include "text_codec.h"
 
-#include "res/dialogs.h"
+#include "framework/base/dialog_resource.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -74,7 +75,7 @@ QDialog* CDialog::GetDialogWidget() const
 
 int CDialog::DoModal()
 {
-    const DialogResource* resource = FindDialogResource(m_nIDTemplate);
+    const DialogResource* resource = AfxGetResources().FindDialog(m_nIDTemplate);
     if (!resource)
         return -1;
     QWidget* owner = m_pParentWnd ? m_pParentWnd->GetWidget() : AfxGetMainWidget();

@@ -1,7 +1,7 @@
 #pragma once
-// CDialog: a modal dialog made from a dialog template of res/. Its controls
-// are created in template order (which is the tab order of its tab stops;
-// the first tab stop takes the focus). A push button sends its id as a
+// CDialog: a modal dialog made from a dialog template of the program's
+// resources. Its controls are created in template order (which is the tab
+// order of its tab stops; the first tab stop takes the focus). A push button sends its id as a
 // command through the dialog's message map (IDOK to OnOK, IDCANCEL to
 // OnCancel); Enter presses the default button; Esc and the close box are
 // Cancel. Control notifications reach the message map as ON_CONTROL

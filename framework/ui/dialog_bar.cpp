@@ -1,8 +1,9 @@
 #include "dialog_bar.h"
 
 #include "dialog_template.h"
+#include "resource_loading.h"
 
-#include "res/dialogs.h"
+#include "framework/base/dialog_resource.h"
 
 #include <QApplication>
 
@@ -10,7 +11,7 @@ IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
 
 bool CDialogBar::Create(CWnd* parent, unsigned nIDTemplate, unsigned style, unsigned nID)
 {
-    const DialogResource* dialog = FindDialogResource(nIDTemplate);
+    const DialogResource* dialog = AfxGetResources().FindDialog(nIDTemplate);
     if (!dialog || !parent || !parent->GetWidget())
         return false;
     auto* widget = new QWidget(parent->GetWidget());

@@ -3,7 +3,7 @@
 #include "resource_loading.h"
 #include "text_codec.h"
 
-#include "res/dialogs.h"
+#include "framework/base/dialog_resource.h"
 
 #include <QFontMetrics>
 #include <QLabel>

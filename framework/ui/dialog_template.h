@@ -1,5 +1,5 @@
 #pragma once
-// Building a dialog's controls from a template of res/. Dialog units are
+// Building a dialog's controls from a template of the program's resources. Dialog units are
 // converted with the platform's default UI font: x units are x * bx / 4
 // pixels and y units y * by / 8, bx being the average width of the 52 ASCII
 // letters and by the font's height.

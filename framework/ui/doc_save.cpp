@@ -8,7 +8,6 @@
 #include "win_app.h"
 #include "wnd.h"
 
-#include "core/document_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +32,7 @@ bool SaveDocument(CDocument& document, const CString& path)
         // Ends before the failure message appears: the handler runs after
         // the try block's objects are gone.
         const CWaitCursor wait;
-        WriteDocumentFile(document, path);
+        document.OnSaveDocument(path);
         return true;
     } catch (const std::exception& failure) {
         ReportSaveLoadException(path, failure, true);

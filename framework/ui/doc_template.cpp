@@ -10,10 +10,9 @@
 #include "wait_cursor.h"
 #include "win_app.h"
 
-#include "core/document_file.h"
 #include "framework/base/exceptions.h"
 #include "framework/base/path_utils.h"
-#include "res/resource_ids.h"
+#include "framework/base/standard_ids.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -264,7 +263,7 @@ bool CMultiDocTemplate::OpenDocument(CDocument& document, const CString& path)
         // Ends before the failure message appears: the handler runs after
         // the try block's objects are gone.
         const CWaitCursor wait;
-        ReadDocumentFile(document, path);
+        document.OnOpenDocument(path);
         return true;
     } catch (const std::exception& failure) {
         document.SetModifiedFlag(false);

@@ -10,7 +10,7 @@
 #include "view.h"
 #include "win_app.h"
 
-#include "res/resource_ids.h"
+#include "framework/base/standard_ids.h"
 
 #include <QLayout>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "keyboard_indicators.h"
 
-#include "res/resource_ids.h"
+#include "framework/base/standard_ids.h"
 
 #include <QGuiApplication>
 

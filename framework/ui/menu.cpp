@@ -1,8 +1,9 @@
 #include "menu.h"
 
+#include "resource_loading.h"
 #include "text_codec.h"
 
-#include "res/menus.h"
+#include "framework/base/menu_resource.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,7 +114,7 @@ QAction* CMenu::AddItem(QMenu* popup, const CString& text, unsigned nID) const
 
 bool CMenu::LoadMenu(unsigned nIDResource, CMenuHost* host)
 {
-    const MenuResource* resource = FindMenuResource(nIDResource);
+    const MenuResource* resource = AfxGetResources().FindMenu(nIDResource);
     if (!resource)
         return false;
     m_nID = nIDResource;

@@ -7,7 +7,7 @@
 #include "text_codec.h"
 #include "win_app.h"
 
-#include "res/resource_ids.h"
+#include "framework/base/standard_ids.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,10 +1,13 @@
 #include "resource_loading.h"
 
-#include "res/accelerators.h"
-#include "res/icons.h"
-#include "res/string_table.h"
+#include "standard_strings.h"
+
+#include "framework/base/accelerator_resource.h"
 
 namespace {
+
+const CResourceSet kNoResources;
+const CResourceSet* g_resources = nullptr;
 
 // Virtual keys other than letters and digits that the tables use.
 struct VirtualKeyName {
@@ -31,9 +34,20 @@ Qt::Key QtKeyOf(std::uint16_t vk)
 
 }  // namespace
 
+const CResourceSet& AfxGetResources()
+{
+    return g_resources ? *g_resources : kNoResources;
+}
+
+void AfxSetResources(const CResourceSet* resources)
+{
+    g_resources = resources;
+}
+
 bool AfxLoadString(unsigned id, CString& text)
 {
-    const char* found = FindResourceString(id);
+    const char* own = AfxGetResources().FindString(id);
+    const char* found = own ? own : FindStandardString(id);
     text = found ? found : "";
     return found != nullptr;
 }
@@ -75,7 +89,7 @@ QPixmap AfxLoadPixmap(const char* const* xpm)
 
 QIcon AfxLoadIcon(unsigned id)
 {
-    const QPixmap pixmap = AfxLoadPixmap(FindIconResource(id));
+    const QPixmap pixmap = AfxLoadPixmap(AfxGetResources().FindIcon(id));
     return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 

@@ -1,15 +1,23 @@
 #pragma once
-// The numbered resources of res/ in the form Qt needs them.
+// The program's numbered resources (the set its CWinApp was given) in the
+// form Qt needs them.
 
 #include "framework/base/cstring.h"
+#include "framework/base/resource_set.h"
 
 #include <QIcon>
 #include <QKeySequence>
 #include <QPixmap>
 
-struct AcceleratorResource;
+// The resources of the running program; an empty set before its CWinApp
+// is made and after it is gone.
+const CResourceSet& AfxGetResources();
+// Makes `resources` (null: none) the running program's; CWinApp calls it.
+// `resources` must outlive its use.
+void AfxSetResources(const CResourceSet* resources);
 
-// String `id`; false (and `text` emptied) when the table has none.
+// String `id` of the program's table, else the framework's standard text;
+// false (and `text` emptied) when neither has one.
 bool AfxLoadString(unsigned id, CString& text);
 CString AfxLoadString(unsigned id);
 

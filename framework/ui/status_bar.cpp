@@ -4,7 +4,7 @@
 #include "resource_loading.h"
 #include "text_codec.h"
 
-#include "res/resource_ids.h"
+#include "framework/base/standard_ids.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -6,8 +6,8 @@
 #include "resource_loading.h"
 #include "text_codec.h"
 
-#include "res/resource_ids.h"
-#include "res/toolbar.h"
+#include "framework/base/standard_ids.h"
+#include "framework/base/toolbar_resource.h"
 
 #include <QAction>
 #include <QEvent>
@@ -85,7 +85,7 @@ bool CToolBar::FilterToolTip(QObject* watched)
 
 bool CToolBar::LoadToolBar(unsigned nIDResource)
 {
-    const ToolBarResource* resource = FindToolBarResource(nIDResource);
+    const ToolBarResource* resource = AfxGetResources().FindToolBar(nIDResource);
     QToolBar* bar = GetToolBarWidget();
     if (!resource || !bar)
         return false;

@@ -3,7 +3,7 @@
 #include "cdc.h"
 #include "create_context.h"
 
-#include "res/resource_ids.h"
+#include "framework/base/standard_ids.h"
 
 #include <QAbstractScrollArea>
 #include <QPaintEvent>

@@ -6,7 +6,7 @@
 #include "resource_loading.h"
 #include "termination_signals.h"
 
-#include "res/resource_ids.h"
+#include "framework/base/standard_ids.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -35,16 +35,19 @@ CWinApp* AfxGetApp()
     return g_pApp;
 }
 
-CWinApp::CWinApp(const char* appName)
-    : m_pszAppName(appName ? CString(appName) : AfxLoadString(AFX_IDS_APP_TITLE))
+CWinApp::CWinApp(const CResourceSet& resources, const char* appName)
 {
     g_pApp = this;
+    AfxSetResources(&resources);
+    m_pszAppName = appName ? CString(appName) : AfxLoadString(AFX_IDS_APP_TITLE);
 }
 
 CWinApp::~CWinApp()
 {
-    if (g_pApp == this)
+    if (g_pApp == this) {
         g_pApp = nullptr;
+        AfxSetResources(nullptr);
+    }
 }
 
 bool CWinApp::InitInstance()

@@ -8,6 +8,7 @@
 
 #include "framework/base/cmdtarget.h"
 #include "framework/base/cstring.h"
+#include "framework/base/resource_set.h"
 
 #include <memory>
 #include <vector>
@@ -25,8 +26,10 @@ constexpr int SW_SHOWDEFAULT = 10;
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
-    // Without a name the title is string AFX_IDS_APP_TITLE.
-    explicit CWinApp(const char* appName = nullptr);
+    // The program's resources become the framework's while the application
+    // lives (they must outlive it). Without a name the title is string
+    // AFX_IDS_APP_TITLE.
+    explicit CWinApp(const CResourceSet& resources, const char* appName = nullptr);
     ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;

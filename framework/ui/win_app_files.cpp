@@ -11,7 +11,7 @@
 
 #include "framework/base/exceptions.h"
 #include "framework/base/path_utils.h"
-#include "res/resource_ids.h"
+#include "framework/base/standard_ids.h"
 
 #include <filesystem>
 #include <system_error>

@@ -6,7 +6,7 @@
 
 #include "framework/base/cmdtarget.h"
 #include "framework/base/cstring.h"
-#include "res/window_styles.h"
+#include "framework/base/window_styles.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -5,10 +5,10 @@
 //
 // Input: 4 bytes of settings, then the file's bytes.
 
-#include "core/archive.h"
 #include "core/data_lines.h"
+#include "core/store_rule.h"
+#include "framework/base/archive_lines.h"
 #include "framework/base/cmemfile.h"
-#include "tools/spectrel-decimate/decimate.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -85,7 +85,7 @@ void SkipAndRead(CArchive& ar, const Lines& expected, std::size_t count, char st
             ++skipped;
             ++next;
         }
-        Check(ar.SkipLines(count, stop) == skipped);
+        Check(CArchiveLines(ar).SkipLines(count, stop) == skipped);
         std::string_view line;
         if (!ar.ReadString(line)) {
             Check(next == expected.size());
@@ -109,7 +109,7 @@ void ReadPieces(CArchive& ar, const Lines& expected, std::size_t bufferSize)
 {
     Lines read;
     bool inLine = false;
-    Check(!ar.ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
+    Check(!CArchiveLines(ar).ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
         Check(first == !inLine && piece.size() <= bufferSize);
         if (first)
             read.emplace_back();
@@ -126,7 +126,7 @@ void Convert(CArchive& ar, const Lines& expected, int every, std::size_t outBuff
 {
     CMemFile output;
     CArchive out(&output, CArchive::store, outBufferSize);
-    DecimateDataLines(ar, out, every);
+    StoreEveryNthDataLine(ar, out, every);
     out.Close();
     std::string wanted;
     for (const std::string& line : ModelKept(expected, static_cast<std::size_t>(every)))

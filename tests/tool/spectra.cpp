@@ -1,7 +1,6 @@
 #include "spectra.h"
 
-#include "core/document_file.h"
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 #include "temp_dir.h"
 
 #include <cstdio>
@@ -46,8 +45,8 @@ std::string SavedByDocument(const std::string& input, int keepEvery)
 {
     const TempDir dir;
     CSpectrelDoc document;
-    ReadDocumentFile(document, CString(dir.Write("in.asc", input)));
+    document.OnOpenDocument(CString(dir.Write("in.asc", input)));
     document.m_nKeepEvery = keepEvery;
-    WriteDocumentFile(document, CString(dir / "out.asc"));
+    document.OnSaveDocument(CString(dir / "out.asc"));
     return ReadBytes(dir / "out.asc");
 }

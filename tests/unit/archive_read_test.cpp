@@ -3,7 +3,7 @@
 // PassLines) over many file read sizes and archive buffer sizes, so that
 // every line end falls on a buffer boundary somewhere.
 
-#include "core/archive.h"
+#include "framework/base/archive_lines.h"
 #include "framework/base/cmemfile.h"
 #include "framework/base/exceptions.h"
 
@@ -130,7 +130,7 @@ Lines TakeEvery(CArchive& ar, std::size_t every, char stop)
 {
     Lines taken;
     auto record = [&taken](std::string_view line) { taken.emplace_back(line); };
-    const CArchive::LineTaker taker {every,
+    const CArchiveLines::LineTaker taker {every,
                                      [](void* context, const ScannedLine* lines, std::size_t count) {
                                          for (std::size_t i = 0; i < count; ++i)
                                              (*static_cast<decltype(record)*>(context))(
@@ -139,7 +139,7 @@ Lines TakeEvery(CArchive& ar, std::size_t every, char stop)
                                      &record};
     std::size_t skip = 0;
     for (;;) {
-        ar.PassLines(skip, stop, &taker);
+        CArchiveLines(ar).PassLines(skip, stop, &taker);
         std::string_view line;
         if (!ar.ReadString(line))
             return taken;
@@ -190,7 +190,7 @@ TEST_P(LineRule, ForEachLinePieceHandsOverTheLinesInBufferSizedPieces)
         Lines read;
         bool inLine = false;
         std::size_t longest = 0;
-        const bool more = ar.ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
+        const bool more = CArchiveLines(ar).ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
             EXPECT_EQ(first, !inLine);
             if (first)
                 read.emplace_back();
@@ -215,7 +215,7 @@ TEST_P(LineRule, ForEachLinePieceStopsAfterTheLineItWasToldTo)
         for (bool pieces = true; read.size() < GetParam().lines.size(); pieces = !pieces) {
             std::string line;
             if (pieces) {
-                ar.ForEachLinePiece([&line](std::string_view piece, bool, bool) {
+                CArchiveLines(ar).ForEachLinePiece([&line](std::string_view piece, bool, bool) {
                     line.append(piece);
                     return false;
                 });
@@ -243,7 +243,7 @@ TEST_P(LineRule, SkipLinesPassesOverTheSameLines)
                 CArchive ar(&file, CArchive::load, reading.bufferSize);
                 std::size_t next = 0;
                 for (int round = 0; round < 1000; ++round) {
-                    ASSERT_EQ(ar.SkipLines(count, stop), ModelSkip(c.lines, next, count, stop));
+                    ASSERT_EQ(CArchiveLines(ar).SkipLines(count, stop), ModelSkip(c.lines, next, count, stop));
                     std::string_view line;
                     const bool found = ar.ReadString(line);
                     ASSERT_EQ(found, next < c.lines.size());
@@ -252,7 +252,7 @@ TEST_P(LineRule, SkipLinesPassesOverTheSameLines)
                     ASSERT_EQ(line, c.lines[next]);
                     ++next;
                 }
-                EXPECT_EQ(ar.SkipLines(count, stop), 0u);
+                EXPECT_EQ(CArchiveLines(ar).SkipLines(count, stop), 0u);
             }
 }
 

@@ -1,8 +1,8 @@
 // Opening and saving a document file: the failure texts for each cause,
 // and a save that never leaves its target half written.
 
-#include "core/document_file.h"
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
+#include "framework/base/cfile.h"
 #include "framework/base/exceptions.h"
 #include "temp_dir.h"
 
@@ -48,7 +48,7 @@ protected:
     // A document loaded from the standard spectrum.
     void LoadSpectrum()
     {
-        ReadDocumentFile(m_doc, CString(m_dir.Write("source.asc", kSpectrum)));
+        m_doc.OnOpenDocument(CString(m_dir.Write("source.asc", kSpectrum)));
         m_doc.m_nKeepEvery = 2;
     }
 
@@ -74,7 +74,7 @@ TEST_F(DocumentFile, OpenFailureTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSpectrelDoc doc;
-        EXPECT_EQ(FailureText([&] { ReadDocumentFile(doc, CString(c.path)); }), c.text);
+        EXPECT_EQ(FailureText([&] { doc.OnOpenDocument(CString(c.path)); }), c.text);
         EXPECT_EQ(doc.m_dataLines.GetSize(), 0);
     }
 }
@@ -83,13 +83,13 @@ TEST_F(DocumentFile, ReadErrorIsAHardwareFailure)
 {
     const std::string path = m_dir.Write("bad.asc", kSpectrum);
     CFile::SetFaultForTesting({"bad.asc", EIO, 0, 4});
-    EXPECT_EQ(FailureText([&] { ReadDocumentFile(m_doc, CString(path)); }),
+    EXPECT_EQ(FailureText([&] { m_doc.OnOpenDocument(CString(path)); }),
               "A hardware I/O error was reported while accessing " + path + ".");
 }
 
 TEST_F(DocumentFile, EmptyFileOpensWithoutDataLines)
 {
-    ReadDocumentFile(m_doc, CString(m_dir.Write("empty.asc", "")));
+    m_doc.OnOpenDocument(CString(m_dir.Write("empty.asc", "")));
     EXPECT_EQ(m_doc.m_dataLines.GetSize(), 0);
     EXPECT_EQ(m_doc.m_nLineCount, 1);
     EXPECT_FALSE(m_doc.IsModified());
@@ -100,7 +100,7 @@ TEST_F(DocumentFile, SaveWritesTheSelectionOverAnExistingFile)
     LoadSpectrum();
     const std::string target = m_dir.Write("target.asc", "old contents\n");
     ::chmod(target.c_str(), 0640);
-    WriteDocumentFile(m_doc, CString(target));
+    m_doc.OnSaveDocument(CString(target));
     EXPECT_EQ(ReadBytes(target), "A\nC\n");
     EXPECT_EQ(Mode(target), 0640u);
     EXPECT_EQ(FileNames(m_dir.Path()), (std::vector<std::string> {"source.asc", "target.asc"}));
@@ -110,9 +110,9 @@ TEST_F(DocumentFile, SaveWritesTheSelectionOverAnExistingFile)
 TEST_F(DocumentFile, SaveOverTheOpenedFileReplacesIt)
 {
     LoadSpectrum();
-    WriteDocumentFile(m_doc, CString(m_dir / "source.asc"));
+    m_doc.OnSaveDocument(CString(m_dir / "source.asc"));
     EXPECT_EQ(ReadBytes(m_dir / "source.asc"), "A\nC\n");
-    WriteDocumentFile(m_doc, CString(m_dir / "source.asc"));  // the lines are all still there
+    m_doc.OnSaveDocument(CString(m_dir / "source.asc"));  // the lines are all still there
     EXPECT_EQ(ReadBytes(m_dir / "source.asc"), "A\nC\n");
 }
 
@@ -153,7 +153,7 @@ TEST_F(DocumentFile, FailedSaveLeavesNothingHalfWritten)
         std::string text;
         bool invalidArgument = false;
         try {
-            WriteDocumentFile(m_doc, CString(target));
+            m_doc.OnSaveDocument(CString(target));
             ADD_FAILURE() << "the save succeeded";
         } catch (const CFileException& e) {
             text = std::string(e.GetErrorMessage().View());
@@ -181,18 +181,18 @@ TEST_F(DocumentFile, SaveRefusesWhatCannotBeWritten)
     const std::string readOnly = m_dir.Write("readonly.asc", "keep\n");
     ::chmod(readOnly.c_str(), 0444);  // refused by its mode bits, also for root
     const std::string folder = m_dir.Path().string();
-    EXPECT_EQ(FailureText([&] { WriteDocumentFile(m_doc, CString(readOnly)); }),
+    EXPECT_EQ(FailureText([&] { m_doc.OnSaveDocument(CString(readOnly)); }),
               "Access to " + readOnly + " was denied.");
     EXPECT_EQ(ReadBytes(readOnly), "keep\n");
-    EXPECT_EQ(FailureText([&] { WriteDocumentFile(m_doc, CString(folder)); }), "Access to " + folder + " was denied.");
-    EXPECT_EQ(FailureText([&] { WriteDocumentFile(m_doc, CString(m_dir / "nowhere/x.asc")); }),
+    EXPECT_EQ(FailureText([&] { m_doc.OnSaveDocument(CString(folder)); }), "Access to " + folder + " was denied.");
+    EXPECT_EQ(FailureText([&] { m_doc.OnSaveDocument(CString(m_dir / "nowhere/x.asc")); }),
               m_dir / "nowhere/x.asc" + " contains an invalid path.");
     fs::create_symlink("loop-b.asc", m_dir / "loop-a.asc");
     fs::create_symlink("loop-a.asc", m_dir / "loop-b.asc");
-    EXPECT_EQ(FailureText([&] { WriteDocumentFile(m_doc, CString(m_dir / "loop-a.asc")); }),
+    EXPECT_EQ(FailureText([&] { m_doc.OnSaveDocument(CString(m_dir / "loop-a.asc")); }),
               m_dir / "loop-a.asc" + " contains an invalid path.");
     fs::create_directory_symlink(folder, m_dir / "folder-link");
-    EXPECT_EQ(FailureText([&] { WriteDocumentFile(m_doc, CString(m_dir / "folder-link")); }),
+    EXPECT_EQ(FailureText([&] { m_doc.OnSaveDocument(CString(m_dir / "folder-link")); }),
               "Access to " + m_dir / "folder-link" + " was denied.");
     EXPECT_EQ(FileNames(m_dir.Path()),
               (std::vector<std::string> {"folder-link", "loop-a.asc", "loop-b.asc", "readonly.asc", "source.asc"}));
@@ -206,7 +206,7 @@ TEST_F(DocumentFile, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
     ::chmod(real.c_str(), 0600);
     const std::string link = m_dir / "link.asc";
     fs::create_symlink(real, link);
-    WriteDocumentFile(m_doc, CString(link));
+    m_doc.OnSaveDocument(CString(link));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), real);
     EXPECT_EQ(ReadBytes(real), "A\nC\n");

@@ -4,8 +4,8 @@
 #include "special_files.h"
 #include "temp_dir.h"
 
-#include "core/document_file.h"
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
+#include "framework/base/cfile.h"
 #include "framework/base/exceptions.h"
 #include "framework/base/memory_budget.h"
 
@@ -42,7 +42,7 @@ TEST(OpenSpecialFiles, AFifoWithAWriterLoadsItsBytes)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     FifoWriter writer(fifo, kSpectrum);
     CSpectrelDoc doc;
-    ReadDocumentFile(doc, CString(fifo));
+    doc.OnOpenDocument(CString(fifo));
     EXPECT_EQ(DataLines(doc), kSpectrumLines);
     EXPECT_FALSE(doc.IsModified());
 }
@@ -54,7 +54,7 @@ TEST(OpenSpecialFiles, AFifoWithoutAWriterOpensAtOnceAsAnEmptyDocument)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     CSpectrelDoc doc;
     const auto start = std::chrono::steady_clock::now();
-    ReadDocumentFile(doc, CString(fifo));
+    doc.OnOpenDocument(CString(fifo));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // not the read timeout
     EXPECT_EQ(doc.m_dataLines.GetSize(), 0);
     EXPECT_EQ(doc.m_nLineCount, 1);  // as an empty file: nothing was read
@@ -91,7 +91,7 @@ TEST(OpenSpecialFiles, AProcFileLoadsItsBytes)
     ASSERT_TRUE(S_ISREG(info.st_mode));
     ASSERT_EQ(info.st_size, 0);
     CSpectrelDoc doc;
-    ReadDocumentFile(doc, CString(process.EnvironPath()));
+    doc.OnOpenDocument(CString(process.EnvironPath()));
     // The environment ends with its NUL: the last line, without a line end.
     EXPECT_EQ(DataLines(doc), (std::vector<std::string> {"A", "B", std::string(1, '\0')}));
 }
@@ -135,7 +135,7 @@ protected:
 TEST_F(EndlessInput, DevZeroIsOneLineThatEndsAtTheMemoryBudget)
 {
     CSpectrelDoc doc;
-    EXPECT_THROW(ReadDocumentFile(doc, "/dev/zero"), CMemoryException);
+    EXPECT_THROW(doc.OnOpenDocument("/dev/zero"), CMemoryException);
 }
 
 TEST_F(EndlessInput, ALineLongerThanTheMemoryBudgetIsRefused)
@@ -143,7 +143,7 @@ TEST_F(EndlessInput, ALineLongerThanTheMemoryBudgetIsRefused)
     TempDir dir;
     const std::string path = dir.Write("long.asc", "#DATA\n" + std::string((std::size_t {3} << 20) / 2, 'x') + "\n");
     CSpectrelDoc doc;
-    EXPECT_THROW(ReadDocumentFile(doc, CString(path)), CMemoryException);
+    EXPECT_THROW(doc.OnOpenDocument(CString(path)), CMemoryException);
     EXPECT_EQ(doc.m_dataLines.GetSize(), 0);
 }
 
@@ -154,7 +154,7 @@ TEST_F(EndlessInput, EndlessLinesEndAtTheMemoryBudget)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const EndlessLines writer(fifo);
     CSpectrelDoc doc;
-    EXPECT_THROW(ReadDocumentFile(doc, CString(fifo)), CMemoryException);
+    EXPECT_THROW(doc.OnOpenDocument(CString(fifo)), CMemoryException);
 }
 
 }  // namespace

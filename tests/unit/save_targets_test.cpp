@@ -4,8 +4,7 @@
 #include "save_target_kinds.h"
 #include "temp_dir.h"
 
-#include "core/document_file.h"
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 #include "framework/base/exceptions.h"
 #include "framework/base/safe_save_file.h"
 #include "framework/base/temporary_file_cleanup.h"
@@ -64,7 +63,7 @@ TEST_P(SaveTargets, EveryKindOfTargetGetsTheBytesAndKeepsWhatItIs)
         CSpectrelDoc doc;
         Fill(doc, lines);
         try {
-            WriteDocumentFile(doc, CString(target));
+            doc.OnSaveDocument(CString(target));
         } catch (const CFileException& e) {
             ADD_FAILURE() << e.GetErrorMessage().View();
         }
@@ -94,7 +93,7 @@ TEST_P(SaveTargets, AFailedWriteLeavesTheOldFileOrNothing)
         CFile::SetFaultForTesting({"full.asc", 0, ENOSPC, 3});
         CSpectrelDoc doc;
         Fill(doc, {"1.5\t0.25", "2.5\t0.5"});
-        EXPECT_THROW(WriteDocumentFile(doc, CString(target)), CFileException);
+        EXPECT_THROW(doc.OnSaveDocument(CString(target)), CFileException);
         CFile::ClearFaultForTesting();
         EXPECT_EQ(FileNames(dir.Path()), exists ? std::vector<std::string> {"full.asc"} : std::vector<std::string>());
         if (exists) {
@@ -190,7 +189,7 @@ TEST_P(SaveTargets, TwoSavesRacingOntoANewNameBothSucceed)
             CSpectrelDoc doc;
             Fill(doc, lines);
             try {
-                WriteDocumentFile(doc, CString(target));
+                doc.OnSaveDocument(CString(target));
             } catch (const CFileException& e) {
                 failure = std::string(e.GetErrorMessage().View());
             }

@@ -1,9 +1,9 @@
 // The document's two transfer rules: load keeps the lines after the first
 // marker line, store writes data lines 0, N, 2N, ... each with an LF.
 
-#include "core/archive.h"
+#include "app/spectrel_doc.h"
 #include "core/data_lines.h"
-#include "core/spectrel_doc.h"
+#include "framework/base/archive.h"
 #include "framework/base/cmemfile.h"
 #include "framework/base/exceptions.h"
 
@@ -240,3 +240,37 @@ TEST(SpectrelDoc, OutOfMemoryWhileLoadingIsAMemoryFailure)
 }
 
 }  // namespace
+
+// The load refuses the data line beyond its room and keeps those before it.
+TEST(DataLines, AppendStopsAtItsRoom)
+{
+    struct RoomCase {
+        const char* input;
+        CStringArray::Index room;
+        bool fails;
+        Lines kept;
+    };
+    const RoomCase cases[] = {
+        {"#DATA\nA\nB\nC\n", 3, false, {"A", "B", "C"}},
+        {"#DATA\nA\nB\nC\n", 2, true, {"A", "B"}},
+        {"#DATA\nA\n", 0, true, {}},
+        {"header\n#DATA\n", 0, false, {}},
+    };
+    for (const RoomCase& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + ", room " + std::to_string(c.room));
+        CMemFile file(c.input);
+        CArchive ar(&file, CArchive::load);
+        CStringArray lines;
+        bool failed = false;
+        try {
+            AppendDataLines(ar, lines, c.room);
+        } catch (const CMemoryException&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, c.fails);
+        Lines got;
+        for (CStringArray::Index i = 0; i < lines.GetSize(); ++i)
+            got.emplace_back(lines.ViewAt(i));
+        EXPECT_EQ(got, c.kept);
+    }
+}

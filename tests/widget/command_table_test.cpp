@@ -3,7 +3,7 @@
 
 #include "support/app_fixture.h"
 
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 #include "framework/ui/mdi_child_wnd.h"
 #include "framework/ui/tool_bar.h"
 #include "res/resource_ids.h"

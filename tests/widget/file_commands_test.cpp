@@ -2,10 +2,10 @@
 // New, Save As, Save and Close, with their results and every failure
 // message, and what is left after a failure.
 
-#include "support/app_fixture.h"
 #include "../ui/case_name.h"
+#include "support/app_fixture.h"
 
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 #include "framework/base/cfile.h"
 #include "framework/base/cstringarray.h"
 #include "framework/base/path_utils.h"

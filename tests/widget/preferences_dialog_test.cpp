@@ -2,16 +2,16 @@
 // builds it, its results, the document's interval after each way of closing
 // it, the refused values, and the views refreshed afterwards.
 
-#include "support/app_fixture.h"
 #include "../ui/case_name.h"
+#include "support/app_fixture.h"
 
 #include "app/pref_dialog.h"
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
+#include "app/spectrel_view.h"
 #include "framework/ui/dialog_template.h"
 #include "framework/ui/mdi_child_wnd.h"
 #include "res/dialogs.h"
 #include "res/resource_ids.h"
-#include "view/spectrel_view.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

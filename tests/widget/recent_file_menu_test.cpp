@@ -4,7 +4,7 @@
 
 #include "support/app_fixture.h"
 
-#include "core/spectrel_doc.h"
+#include "app/spectrel_doc.h"
 #include "framework/base/document.h"
 #include "framework/ui/recent_file_list.h"
 #include "res/resource_ids.h"

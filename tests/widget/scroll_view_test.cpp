@@ -2,12 +2,12 @@
 
 #include "support/app_fixture.h"
 
-#include "core/spectrel_doc.h"
+#include "app/row_layout.h"
+#include "app/spectrel_doc.h"
+#include "app/spectrel_view.h"
 #include "framework/ui/cdc.h"
 #include "framework/ui/mdi_child_wnd.h"
 #include "framework/ui/scroll_arithmetic.h"
-#include "view/row_layout.h"
-#include "view/spectrel_view.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "conversion.h"
 
-#include "decimate.h"
 #include "known_files.h"
 
-#include "core/archive.h"
+#include "core/store_rule.h"
+#include "framework/base/archive.h"
 #include "framework/base/exceptions.h"
 #include "framework/base/path_utils.h"
 #include "framework/base/safe_save_file.h"
@@ -69,7 +69,7 @@ void Transfer(CFile& input, CFile& output, int keepEvery)
 {
     CArchive in(&input, CArchive::load, kBufferSize);
     CArchive out(&output, CArchive::store, kBufferSize);
-    DecimateDataLines(in, out, keepEvery);
+    StoreEveryNthDataLine(in, out, keepEvery);
     out.Close();
 }
 

@@ -1,9 +1,9 @@
 #include "support/app_fixture.h"
 
+#include "app/spectrel_doc.h"
+#include "app/spectrel_view.h"
 #include "framework/ui/mdi_child_wnd.h"
 #include "framework/ui/text_codec.h"
-#include "view/spectrel_view.h"
-#include "core/spectrel_doc.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 //    an endless input such as /dev/zero ends even where the load holds
 //    nothing of it (lines before the marker).
 
-#include "framework/base/cfile.h"
+#include "cfile.h"
 
 class CLoadFile : public CFile {
 public:

@@ -22,13 +22,6 @@ public:
     // left alone.
     void OnFilePreferences();
 
-    // The dialog that OnFilePreferences runs, installed by the windowed
-    // program: it sets `keepEvery` and answers the dialog's result (IDOK,
-    // IDCANCEL, or -1 when the dialog cannot be made). Without one the
-    // command answers -1.
-    using PreferencesDialogRunner = int (*)(int& keepEvery);
-    static void SetPreferencesDialogRunner(PreferencesDialogRunner runner);
-
     // Read by the view and by printing, never written there.
     int m_nWidth = 1;        // width of the scrollable area in pixels
     int m_nLineCount = 1;    // number of data lines plus 1

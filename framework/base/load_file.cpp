@@ -1,7 +1,7 @@
 #include "load_file.h"
 
-#include "framework/base/exceptions.h"
-#include "framework/base/memory_budget.h"
+#include "exceptions.h"
+#include "memory_budget.h"
 
 CLoadFile::CLoadFile(CFile& file) : m_file(file)
 {

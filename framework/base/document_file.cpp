@@ -1,10 +1,12 @@
-#include "document_file.h"
+// CDocument's default transfer: the file, a line archive over it, the
+// document's Serialize, the close.
 
+#include "document.h"
+
+#include "archive.h"
+#include "exceptions.h"
 #include "load_file.h"
-
-#include "framework/base/document.h"
-#include "framework/base/exceptions.h"
-#include "framework/base/safe_save_file.h"
+#include "safe_save_file.h"
 
 namespace {
 
@@ -15,34 +17,34 @@ constexpr int kReadTimeoutMs = 10'000;
 
 }  // namespace
 
-void ReadDocumentFile(CDocument& document, const CString& path, std::size_t bufferSize)
+void CDocument::OnOpenDocument(const CString& path)
 {
     CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error))
         throw error;
     file.SetReadTimeout(kReadTimeoutMs);
-    document.SetModifiedFlag(true);
+    SetModifiedFlag(true);
     // A regular file with a size has bytes; anything else is asked.
     CLoadFile input(file);
     if ((file.IsRegular() && file.GetLength() != 0) || input.HasBytes()) {
-        CArchive ar(&input, CArchive::load, bufferSize);
-        document.Serialize(ar);
+        CArchive ar(&input, CArchive::load);
+        Serialize(ar);
         ar.Close();
     }
     file.Close();
-    document.SetModifiedFlag(false);
+    SetModifiedFlag(false);
 }
 
-void WriteDocumentFile(CDocument& document, const CString& path, std::size_t bufferSize)
+void CDocument::OnSaveDocument(const CString& path)
 {
     CSafeSaveFile file;
     CFileException error;
     if (!file.OpenForSave(path, &error))
         throw error;
-    CArchive ar(&file, CArchive::store, bufferSize);
-    document.Serialize(ar);
+    CArchive ar(&file, CArchive::store);
+    Serialize(ar);
     ar.Close();
     file.Commit();
-    document.SetModifiedFlag(false);
+    SetModifiedFlag(false);
 }

@@ -1,8 +1,8 @@
 #include "spectrel_view.h"
 
 #include "row_layout.h"
+#include "spectrel_doc.h"
 
-#include "core/spectrel_doc.h"
 #include "framework/ui/cdc.h"
 #include "res/resource_ids.h"
 

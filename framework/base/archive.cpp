@@ -1,7 +1,9 @@
 #include "archive.h"
 
-#include "framework/base/exceptions.h"
-#include "framework/base/memory_budget.h"
+#include "archive_lines.h"
+#include "exceptions.h"
+#include "lf_line_scan.h"
+#include "memory_budget.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,67 +69,11 @@ CArchive::Step CArchive::AdvanceSlowly()
     return Step::ready;
 }
 
-CArchive::Pass CArchive::PassLines(std::size_t& skip, char stop, const LineTaker* taker)
-{
-    CheckMode(load);
-    while (skip > 0 || taker) {
-        switch (Advance()) {
-        case Step::ready:
-            break;
-        case Step::again:
-            continue;
-        case Step::emptyLine:
-            if (skip > 0) {
-                --skip;
-            } else {
-                const ScannedLine empty {m_pos, 0};
-                taker->take(taker->context, &empty, 1);
-                skip = taker->every - 1;
-            }
-            continue;
-        case Step::lastLine:  // never between lines: nothing is carried there
-        case Step::end:
-            return Pass::end;
-        }
-        // Between lines nothing is carried: m_pos starts a line.
-        if (*m_pos == stop)
-            return Pass::stop;
-        ScannedLine taken[LineScan::kRoom];
-        LineScan scan {skip, taker ? taker->every : 0, taken, 0};
-        const char* next = ScanLfLines(m_pos, m_end, stop, scan);
-        skip = scan.skip;
-        if (scan.takenCount != 0)
-            taker->take(taker->context, taken, scan.takenCount);
-        if (next == m_pos)
-            return Pass::line;
-        m_pos = next;
-    }
-    return Pass::done;
-}
-
-std::size_t CArchive::SkipLines(std::size_t count, char stop)
-{
-    std::size_t skip = count;
-    while (PassLines(skip, stop, nullptr) == Pass::line) {
-        // A line the scan leaves to the reader: one holding a CR, or one
-        // that goes on past the buffer. Nothing of it is kept.
-        bool taken = false;
-        ForEachLinePiece([&taken](std::string_view, bool, bool) {
-            taken = true;
-            return false;
-        });
-        if (!taken)
-            break;
-        --skip;
-    }
-    return count - skip;
-}
-
 bool CArchive::ReadString(std::string_view& line)
 {
     bool found = false;
     line = {};
-    ForEachLine([&](std::string_view next) {
+    CArchiveLines(*this).ForEachLine([&](std::string_view next) {
         line = next;
         found = true;
         return false;

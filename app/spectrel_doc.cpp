@@ -1,0 +1,61 @@
+#include "spectrel_doc.h"
+
+#include "pref_dialog.h"
+
+#include "core/data_lines.h"
+#include "core/store_rule.h"
+#include "framework/base/archive.h"
+#include "framework/base/dialog_result.h"
+#include "framework/base/exceptions.h"
+#include "res/resource_ids.h"
+
+#include <climits>
+
+IMPLEMENT_DYNCREATE(CSpectrelDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CSpectrelDoc, CDocument)
+    ON_COMMAND(ID_FILE_PREFERENCES, OnFilePreferences)
+END_MESSAGE_MAP()
+
+void CSpectrelDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+        Load(ar);
+    else
+        Store(ar);
+}
+
+void CSpectrelDoc::Load(CArchive& ar)
+{
+    // The line count is a 32-bit number: a file of more lines than it can
+    // count is refused like one that does not fit in memory. The count
+    // follows the lines kept, also when the load fails part way.
+    const int firstCount = m_nLineCount;
+    const CStringArray::Index before = m_dataLines.GetSize();
+    const auto countLines = [&] { m_nLineCount = firstCount + static_cast<int>(m_dataLines.GetSize() - before); };
+    try {
+        AppendDataLines(ar, m_dataLines, INT_MAX - firstCount);
+    } catch (...) {
+        countLines();
+        throw;
+    }
+    countLines();
+}
+
+void CSpectrelDoc::Store(CArchive& ar)
+{
+    StoreEveryNthLine(ar, m_dataLines, m_nKeepEvery);
+}
+
+bool CSpectrelDoc::OnNewDocument()
+{
+    return CDocument::OnNewDocument();
+}
+
+void CSpectrelDoc::OnFilePreferences()
+{
+    PrefDialog dialog(nullptr);
+    if (dialog.DoModal() == IDOK)
+        m_nKeepEvery = dialog.m_nKeepEvery;
+    UpdateAllViews(nullptr, 0, nullptr);
+}

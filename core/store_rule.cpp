@@ -1,0 +1,44 @@
+#include "store_rule.h"
+
+#include "data_lines.h"
+
+#include "framework/base/exceptions.h"
+
+namespace {
+
+// The step between stored lines; the refusal of an interval below 1.
+int StoreInterval(int keepEvery)
+{
+    if (keepEvery < 1)
+        throw CInvalidArgException();
+    return keepEvery;
+}
+
+}  // namespace
+
+void StoreEveryNthLine(CArchive& out, const CStringArray& lines, int keepEvery)
+{
+    const CStringArray::Index count = lines.GetSize();
+    if (count == 0)
+        return;
+    const CStringArray::Index step = StoreInterval(keepEvery);
+    for (CStringArray::Index i = 0; i < count; i += step)
+        out.WriteLine(lines.ViewAt(i));
+}
+
+void StoreEveryNthDataLine(CArchive& in, CArchive& out, int keepEvery)
+{
+    if (keepEvery < 1) {
+        // Refused at the first data line, as the document refuses it.
+        ForEachNthDataPiece(in, 1, [keepEvery](std::string_view, bool, bool) { StoreInterval(keepEvery); });
+        return;
+    }
+    // Kept lines stream through piece by piece: a line of any length costs
+    // no more memory than the archives' buffers.
+    ForEachNthDataPiece(in, keepEvery, [&out](std::string_view piece, bool, bool last) {
+        if (last)
+            out.WriteLine(piece);
+        else
+            out.WriteString(piece);
+    });
+}

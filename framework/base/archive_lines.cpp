@@ -1,0 +1,58 @@
+#include "archive_lines.h"
+
+CArchiveLines::Pass CArchiveLines::PassLines(std::size_t& skip, char stop, const LineTaker* taker)
+{
+    CArchive& ar = m_ar;
+    ar.CheckMode(CArchive::load);
+    while (skip > 0 || taker) {
+        switch (ar.Advance()) {
+        case CArchive::Step::ready:
+            break;
+        case CArchive::Step::again:
+            continue;
+        case CArchive::Step::emptyLine:
+            if (skip > 0) {
+                --skip;
+            } else {
+                const ScannedLine empty {ar.m_pos, 0};
+                taker->take(taker->context, &empty, 1);
+                skip = taker->every - 1;
+            }
+            continue;
+        case CArchive::Step::lastLine:  // never between lines: nothing is carried there
+        case CArchive::Step::end:
+            return Pass::end;
+        }
+        // Between lines nothing is carried: the read position starts a line.
+        if (*ar.m_pos == stop)
+            return Pass::stop;
+        ScannedLine taken[LineScan::kRoom];
+        LineScan scan {skip, taker ? taker->every : 0, taken, 0};
+        const char* next = ScanLfLines(ar.m_pos, ar.m_end, stop, scan);
+        skip = scan.skip;
+        if (scan.takenCount != 0)
+            taker->take(taker->context, taken, scan.takenCount);
+        if (next == ar.m_pos)
+            return Pass::line;
+        ar.m_pos = next;
+    }
+    return Pass::done;
+}
+
+std::size_t CArchiveLines::SkipLines(std::size_t count, char stop)
+{
+    std::size_t skip = count;
+    while (PassLines(skip, stop, nullptr) == Pass::line) {
+        // A line the scan leaves to the reader: one holding a CR, or one
+        // that goes on past the buffer. Nothing of it is kept.
+        bool taken = false;
+        ForEachLinePiece([&taken](std::string_view, bool, bool) {
+            taken = true;
+            return false;
+        });
+        if (!taken)
+            break;
+        --skip;
+    }
+    return count - skip;
+}

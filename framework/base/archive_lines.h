@@ -1,0 +1,149 @@
+#pragma once
+// CArchiveLines: the bulk reading of a loading archive, for rules that look
+// at most lines only in passing (which lines are data lines, which are
+// kept). It holds nothing of its own: any number of them may read one
+// archive in turn, and ReadString reads on where they stop.
+//
+// The rule lives in ForEachLinePiece alone: it hands a line over in pieces,
+// one per buffer fill the line spans, so that a reader that need not hold a
+// whole line never does. ForEachLine and ReadString join the pieces.
+// SkipLines and PassLines count lines many at a time only in stretches of
+// bytes without any CR, where every LF ends a line, and leave every other
+// line to ForEachLinePiece.
+
+#include "archive.h"
+#include "lf_line_scan.h"
+#include "line_end_scan.h"
+
+#include <cstddef>
+#include <string_view>
+
+class CArchiveLines {
+public:
+    // `ar` must be a loading archive and outlive this.
+    explicit CArchiveLines(CArchive& ar) : m_ar(ar) {}
+
+    // Calls `visit(std::string_view line)` for each further line until it
+    // answers false or no line is left; answers whether input remains.
+    // Same rule as ReadString, for callers that only look at most lines.
+    template <class Visit>
+    bool ForEachLine(Visit&& visit);
+
+    // Calls `visit(std::string_view piece, bool first, bool last)` with the
+    // further lines, each as one or more pieces in order: `first` marks the
+    // piece a line starts with, `last` the one it ends with (a line inside
+    // one buffer fill is one piece with both; a last piece may be empty).
+    // No piece is longer than the buffer, and the archive keeps nothing
+    // of a line. Stops when `visit` answers false for a last piece (its answer
+    // for other pieces is not looked at) or no line is left; answers
+    // whether input remains. Pieces are valid only during the call. Same
+    // rule as ReadString.
+    template <class Visit>
+    bool ForEachLinePiece(Visit&& visit);
+
+    // Joins the pieces of one line, as ForEachLinePiece hands them over:
+    // answers true at the last piece, `line` being then the whole line,
+    // valid until the next piece is joined or the next line read. A line in
+    // one piece is not copied. Lines spanning buffer fills are held here
+    // and nowhere else.
+    bool JoinPiece(std::string_view piece, bool first, bool last, std::string_view& line)
+    {
+        if (first && last) [[likely]] {
+            line = piece;
+            return true;
+        }
+        if (first)
+            m_ar.m_carry.clear();
+        m_ar.GrowCarry(piece);
+        if (!last)
+            return false;
+        line = m_ar.m_carry;
+        return true;
+    }
+
+    // Passes over up to `count` further lines without delivering them, and
+    // stops early before a line that begins with the byte `stop` (not CR or
+    // LF), which the next read then delivers. Answers how many lines it
+    // passed over. Same rule as ReadString, only faster: most lines are
+    // counted many at a time rather than found one by one.
+    std::size_t SkipLines(std::size_t count, char stop);
+
+    // Passes over lines as SkipLines does while `skip` counts down; with a
+    // taker, every time skip is 0 the next line goes to the taker instead
+    // and skip starts again at its interval - 1. Answers why it stopped:
+    // skip reached 0 without a taker (done), before a line that begins
+    // with `stop` (stop), before a line that only ReadString can take
+    // (line), or at the end of the input (end). Lines handed over are
+    // valid only during the call.
+    enum class Pass { done, stop, line, end };
+    struct LineTaker {
+        std::size_t every;
+        // The lines, in file order, a batch at a time.
+        void (*take)(void* context, const ScannedLine* lines, std::size_t count);
+        void* context;
+    };
+    Pass PassLines(std::size_t& skip, char stop, const LineTaker* taker);
+
+private:
+    CArchive& m_ar;
+};
+
+template <class Visit>
+bool CArchiveLines::ForEachLine(Visit&& visit)
+{
+    return ForEachLinePiece([this, &visit](std::string_view piece, bool first, bool last) {
+        std::string_view line;
+        return !JoinPiece(piece, first, last, line) || visit(line);
+    });
+}
+
+template <class Visit>
+bool CArchiveLines::ForEachLinePiece(Visit&& visit)
+{
+    CArchive& ar = m_ar;
+    ar.CheckMode(CArchive::load);
+    for (;;) {
+        switch (ar.Advance()) {
+        case CArchive::Step::ready:
+            break;
+        case CArchive::Step::again:
+            continue;
+        // Empty pieces point into the buffer too: a null view is no range
+        // for memcpy.
+        case CArchive::Step::emptyLine:
+            if (!visit(std::string_view(ar.m_pos, 0), true, true))
+                return true;
+            continue;
+        case CArchive::Step::lastLine:
+            visit(std::string_view(ar.m_pos, 0), false, true);
+            return false;
+        case CArchive::Step::end:
+            return false;
+        }
+        const char* lineEnd = FindLineEnd(ar.m_pos, ar.m_end);
+        const std::string_view piece(ar.m_pos, static_cast<std::size_t>(lineEnd - ar.m_pos));
+        const bool first = !ar.m_bInLine;
+        if (lineEnd == ar.m_end) {
+            // The line goes on in the next fill.
+            ar.m_pos = ar.m_end;
+            ar.m_bInLine = true;
+            visit(piece, first, false);
+            continue;
+        }
+        ar.m_pos = lineEnd + 1;
+        if (*lineEnd == '\r') {
+            if (ar.m_pos == ar.m_end) {
+                // Whether an LF or the end follows is known after the next fill.
+                const bool emptyLine = first && piece.empty();
+                ar.m_after = emptyLine ? CArchive::After::emptyCr : CArchive::After::cr;
+                if (emptyLine)
+                    continue;
+            } else if (*ar.m_pos == '\n') {
+                ++ar.m_pos;
+            }
+        }
+        ar.m_bInLine = false;
+        if (!visit(piece, first, true))
+            return true;
+    }
+}

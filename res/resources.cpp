@@ -1,0 +1,15 @@
+#include "resources.h"
+
+#include "accelerators.h"
+#include "dialogs.h"
+#include "icons.h"
+#include "menus.h"
+#include "string_table.h"
+#include "toolbar.h"
+
+const CResourceSet& SpectrelResources()
+{
+    static const CResourceSet resources {FindResourceString, FindMenuResource,  FindAcceleratorResource,
+                                         FindToolBarResource, FindIconResource, FindDialogResource};
+    return resources;
+}
