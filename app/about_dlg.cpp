@@ -2,7 +2,4 @@
 
 #include "res/resource_ids.h"
 
-BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
-END_MESSAGE_MAP()
-
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}

@@ -7,6 +7,4 @@
 class CAboutDlg : public CDialog {
 public:
     CAboutDlg();
-
-    DECLARE_MESSAGE_MAP()
 };

@@ -2,9 +2,6 @@
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
-BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
-END_MESSAGE_MAP()
-
 CChildFrame::CChildFrame() = default;
 CChildFrame::~CChildFrame() = default;
 

@@ -11,6 +11,4 @@ public:
     ~CChildFrame() override;
 
     bool PreCreateWindow(CREATESTRUCT& cs) override;
-
-    DECLARE_MESSAGE_MAP()
 };

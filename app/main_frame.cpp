@@ -4,9 +4,6 @@
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
-END_MESSAGE_MAP()
-
 namespace {
 
 constexpr unsigned kIndicators[] = {

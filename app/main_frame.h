@@ -19,7 +19,6 @@ public:
 
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
     CToolBar& GetToolBar() { return m_wndToolBar; }
-    CReBar& GetReBar() { return m_wndReBar; }
     CDialogBar& GetBannerBar() { return m_wndDlgBar; }
 
 protected:
@@ -30,6 +29,4 @@ private:
     CToolBar m_wndToolBar;
     CReBar m_wndReBar;
     CDialogBar m_wndDlgBar;
-
-    DECLARE_MESSAGE_MAP()
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Run-time class information: the classes that the framework creates by
 // name (documents, document windows, views) describe themselves with a
-// CRuntimeClass, which can make a new object and answer type queries.
+// CRuntimeClass, which names the class and its base and can make a new object.
 
 class CObject;
 
@@ -11,14 +11,12 @@ struct CRuntimeClass {
     const CRuntimeClass* m_pBaseClass;
 
     CObject* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
-    bool IsDerivedFrom(const CRuntimeClass* base) const;
 };
 
 class CObject {
 public:
     virtual ~CObject() = default;
     virtual const CRuntimeClass* GetRuntimeClass() const;
-    bool IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
     static const CRuntimeClass classCObject;
 };
 

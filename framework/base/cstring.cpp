@@ -28,12 +28,6 @@ CString CString::Mid(int first, int count) const
     return CString(m_bytes.substr(from, Clamp(count, m_bytes.size() - from)));
 }
 
-CString CString::Right(int count) const
-{
-    const std::size_t n = Clamp(count, m_bytes.size());
-    return CString(m_bytes.substr(m_bytes.size() - n));
-}
-
 int CString::Find(char ch, int start) const
 {
     const std::size_t at = m_bytes.find(ch, Clamp(start, m_bytes.size()));

@@ -45,7 +45,6 @@ public:
     // The cause for a system error number. ENOENT means "not found" when the
     // file's folder exists and "invalid path" when it does not.
     static int OsErrorToCause(int osError, const CString& path);
-    [[noreturn]] static void ThrowOsError(int osError, const CString& path);
 
     int m_cause = none;
     int m_lOsError = 0;

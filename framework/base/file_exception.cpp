@@ -71,11 +71,6 @@ int CFileException::OsErrorToCause(int osError, const CString& path)
     return genericException;
 }
 
-void CFileException::ThrowOsError(int osError, const CString& path)
-{
-    throw CFileException(OsErrorToCause(osError, path), osError, MakeFullPath(path));
-}
-
 CString CFileException::GetErrorMessage() const
 {
     CString text = kTextOfCause[0].second;

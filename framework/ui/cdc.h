@@ -43,13 +43,11 @@ public:
     int SetMapMode(int mapMode);
     int GetMapMode() const { return m_nMapMode; }
     void SetViewportOrg(std::int64_t x, std::int64_t y) { m_viewportOrg = {x, y}; }
-    CPoint64 GetViewportOrg() const { return m_viewportOrg; }
 
     // The part of the device that may be drawn on, in logical coordinates.
     CRect64 GetClipBox() const;
 
     virtual bool IsPrinting() const { return false; }
-    QPainter* GetPainter() const { return m_pPainter; }
 
 private:
     QPainter* m_pPainter = nullptr;

@@ -19,8 +19,6 @@ public:
     int X(int units) const;
     int Y(int units) const;
     QRect Rect(int x, int y, int cx, int cy) const { return {X(x), Y(y), X(cx), Y(cy)}; }
-    int BaseX() const { return m_bx; }
-    int BaseY() const { return m_by; }
 
 private:
     int m_bx;

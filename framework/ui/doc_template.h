@@ -30,7 +30,6 @@ public:
     CDocTemplate(const CDocTemplate&) = delete;
     CDocTemplate& operator=(const CDocTemplate&) = delete;
 
-    unsigned GetResourceID() const { return m_nIDResource; }
     bool GetDocString(CString& text, DocStringIndex index) const;
 
     // A path opens that file as a document; null makes a new document.
@@ -94,7 +93,6 @@ public:
     CDocument* OpenDocumentFile(const char* pathName, bool makeVisible = true) override;
     // "Spectrel" and the counter of new documents plus 1.
     void SetDefaultTitle(CDocument* document) override;
-    unsigned GetUntitledCount() const { return m_nUntitledCount; }
 
 protected:
     // Reads `path` into the new `document`; false when it could not be read.

@@ -21,7 +21,6 @@ public:
     bool LoadFrame(unsigned nIDResource, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
 
-    CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
     QMdiSubWindow* GetSubWindow() const;
     unsigned GetMenuResourceID() const { return m_nIDHelp; }
     bool IsZoomed() const;
@@ -30,7 +29,6 @@ public:
     // Shows the window (maximised when the active one is) and activates it.
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(bool addToTitle) override;
-    int GetWindowNumber() const { return m_nWindow; }
     void SetWindowNumber(int number) { m_nWindow = number; }
 
     // The close box, the system menu's Close, Ctrl+F4: closes only this

@@ -40,6 +40,5 @@ bool CReBar::AddBar(CControlBar* bar, const char*, unsigned)
         band->addWidget(bar->GetWidget());
     }
     mainWindow->addToolBar(Qt::TopToolBarArea, band);
-    m_bands.push_back({bar, band});
     return true;
 }

@@ -6,10 +6,6 @@
 
 #include "control_bar.h"
 
-#include <vector>
-
-class QToolBar;
-
 constexpr unsigned RBS_BANDBORDERS = 0x0400u;
 constexpr unsigned RBBS_FIXEDBMP = 0x0020u;
 constexpr unsigned RBBS_GRIPPERALWAYS = 0x0080u;
@@ -20,15 +16,5 @@ public:
     bool Create(CWnd* parent, unsigned ctrlStyle, unsigned style, unsigned nID);
     bool AddBar(CControlBar* bar, const char* text = nullptr, unsigned bandStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
 
-    int GetBandCount() const { return static_cast<int>(m_bands.size()); }
-    QToolBar* GetBand(int index) const { return m_bands.at(static_cast<std::size_t>(index)).band; }
-
     void OnUpdateCmdUI(CFrameWnd*, bool) override {}
-
-private:
-    struct Band {
-        CControlBar* bar;
-        QToolBar* band;
-    };
-    std::vector<Band> m_bands;
 };

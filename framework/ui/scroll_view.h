@@ -41,8 +41,6 @@ public:
     CSize64 GetScrollRange() const { return m_range; }
     void ScrollToPosition(CPoint64 position);
     bool IsScrollBarShown(Qt::Orientation orientation) const;
-    // The vertical scroll bar's value mapping (identity up to 32 bits).
-    const ScrollBarMapping& GetVerticalMapping() const { return m_vMapping; }
 
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
 
