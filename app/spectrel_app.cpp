@@ -3,7 +3,6 @@
 #include "about_dlg.h"
 #include "child_frame.h"
 #include "main_frame.h"
-#include "pref_dialog.h"
 #include "spectrel_doc.h"
 #include "spectrel_view.h"
 
@@ -25,38 +24,46 @@ CSpectrelApp::CSpectrelApp() : CWinApp(SpectrelResources()) {}
 
 bool CSpectrelApp::InitInstance()
 {
-    // 1. The common controls that the command bars need are Qt widgets:
-    // nothing to initialise.
-    // 2.
     // The base also captions every message box with the application title.
     CWinApp::InitInstance();
+    SetUpProfile();
+    RegisterDocumentTemplates();
+    if (!CreateMainFrame())
+        return false;
+    // Dropped files, the DDE names and the shell registration come here with
+    // the shell integration.
+    if (!OpenFileNamedOnCommandLine())
+        return false;
+    ShowMainWindow();
+    return true;
+}
 
-    // 3, 4. The profile: the recent-file list and the preview pages.
+void CSpectrelApp::SetUpProfile()
+{
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(8);
+}
 
-    // 5. The document type.
+void CSpectrelApp::RegisterDocumentTemplates()
+{
     AddDocTemplate(new CMultiDocTemplate(IDR_SPECTRTYPE, RUNTIME_CLASS(CSpectrelDoc), RUNTIME_CLASS(CChildFrame),
                                          RUNTIME_CLASS(CSpectrelView)));
+}
 
-    // 6, 7. The main window, hidden until step 13.
+bool CSpectrelApp::CreateMainFrame()
+{
     auto* mainFrame = new CMainFrame;
     if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
         return false;  // the frame has deleted itself
     m_pMainWnd = mainFrame;
+    return true;
+}
 
-    // 8-10. Dropped files, the DDE names and the shell registration come
-    // here with the shell integration.
-
-    // 11, 12. The command line: only a file name makes it do anything.
+bool CSpectrelApp::OpenFileNamedOnCommandLine()
+{
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
-    if (!cmdInfo.m_strFileName.IsEmpty() && !ProcessShellCommand(cmdInfo))
-        return false;
-
-    // 13, 14.
-    ShowMainWindow();
-    return true;
+    return cmdInfo.m_strFileName.IsEmpty() || ProcessShellCommand(cmdInfo);
 }
 
 void CSpectrelApp::OnAppAbout()

@@ -18,6 +18,18 @@ public:
     void OnAppAbout();
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The profile: the recent-file list (8 entries) and the preview pages.
+    void SetUpProfile();
+    // The one document type, resource 129.
+    void RegisterDocumentTemplates();
+    // The main window from resources 128, still hidden; false when it cannot
+    // be made (it has then deleted itself).
+    bool CreateMainFrame();
+    // Only a file name on the command line does anything; false when that
+    // file cannot be opened.
+    bool OpenFileNamedOnCommandLine();
 };
 
 extern CSpectrelApp theApp;
