@@ -10,5 +10,7 @@ public:
     CChildFrame();
     ~CChildFrame() override;
 
+    // The creation hook where a document window's style is chosen: the
+    // base's, parameters unchanged.
     bool PreCreateWindow(CREATESTRUCT& cs) override;
 };

@@ -15,6 +15,8 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
+    // The creation hook where the main window's style is chosen: the base's,
+    // parameters unchanged.
     bool PreCreateWindow(CREATESTRUCT& cs) override;
 
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }

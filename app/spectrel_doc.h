@@ -15,6 +15,8 @@ public:
     ~CSpectrelDoc() override = default;
 
     void Serialize(CArchive& ar) override;
+    // The base's new-document step and its result; a new document stays
+    // empty with N = 16.
     bool OnNewDocument() override;
 
     // File > Preferences: on OK the dialog's value becomes the interval;

@@ -19,6 +19,8 @@ public:
 
     CSpectrelDoc* GetDocument() const;
 
+    // The creation hook where the view's style is chosen: the base's,
+    // parameters unchanged.
     bool PreCreateWindow(CREATESTRUCT& cs) override;
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
