@@ -25,10 +25,10 @@ public:
     void OnFilePreferences();
 
     // Read by the view and by printing, never written there.
-    int m_nWidth = 1;        // width of the scrollable area in pixels
-    int m_nLineCount = 1;    // number of data lines plus 1
+    int m_nWidth = 1;      // width of the scrollable area in pixels
+    int m_nLineCount = 1;  // number of data lines plus 1
     CStringArray m_dataLines;
-    int m_nKeepEvery = 16;   // the keep-every interval N
+    int m_nKeepEvery = 16;  // the keep-every interval N
 
 private:
     void Load(CArchive& ar);

@@ -28,7 +28,7 @@ constexpr int kHeight = 600;
 struct ViewFixture {
     std::unique_ptr<CSpectrelDoc> document = std::make_unique<CSpectrelDoc>();
     std::unique_ptr<CSpectrelView> view;
-    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+    QImage image {kWidth, kHeight, QImage::Format_RGB32};
 
     explicit ViewFixture(std::int64_t rows, std::size_t firstRowBytes = 0)
     {
@@ -36,8 +36,9 @@ struct ViewFixture {
             document->m_dataLines.Add(std::string(firstRowBytes, '7'));
         char line[32];
         for (std::int64_t i = 0; i < rows; ++i) {
-            const int length = std::snprintf(line, sizeof line, "%.5f\t%.6f", 4000.0 - static_cast<double>(i % 100000) * 0.0371,
-                                             static_cast<double>(i % 997) / 997.0);
+            const int length =
+                std::snprintf(line, sizeof line, "%.5f\t%.6f", 4000.0 - static_cast<double>(i % 100000) * 0.0371,
+                              static_cast<double>(i % 997) / 997.0);
             document->m_dataLines.Add(std::string_view(line, static_cast<std::size_t>(length)));
         }
         document->m_nLineCount = static_cast<int>(document->m_dataLines.GetSize() + 1);

@@ -27,12 +27,13 @@ void ForEachNthDataPiece(CArchive& ar, int keepEvery, Visit&& visit)
     using Visitor = std::remove_reference_t<Visit>;
     CArchiveLines reader(ar);
     const CArchiveLines::LineTaker taker {every,
-                                     [](void* context, const ScannedLine* lines, std::size_t count) {
-                                         auto& visitor = *static_cast<Visitor*>(context);
-                                         for (std::size_t i = 0; i < count; ++i)
-                                             visitor(std::string_view(lines[i].begin, lines[i].length), true, true);
-                                     },
-                                     &visit};
+                                          [](void* context, const ScannedLine* lines, std::size_t count) {
+                                              auto& visitor = *static_cast<Visitor*>(context);
+                                              for (std::size_t i = 0; i < count; ++i)
+                                                  visitor(std::string_view(lines[i].begin, lines[i].length), true,
+                                                          true);
+                                          },
+                                          &visit};
     bool afterMarker = false;
     std::size_t skip = 0;  // data lines to pass over before the next visit
     MarkerHead head;

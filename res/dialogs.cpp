@@ -14,8 +14,7 @@ constexpr DialogControlResource kAboutControls[] = {
     {Kind::staticText, IDC_STATIC, "Spectrel Version 1.0", 0, 40, 10, 119, 8, kLabel},
     {Kind::staticText, IDC_STATIC, "Copyright (C) 2026", 0, 40, 25, 119, 8, kLabel},
     {Kind::pushButton, 1 /* IDOK */, "OK", 0, 178, 7, 50, 16, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
-    {Kind::staticText, IDC_STATIC, "Written for the FTIR lab", 0, 41, 43, 161, 12,
-     kLabel},
+    {Kind::staticText, IDC_STATIC, "Written for the FTIR lab", 0, 41, 43, 161, 12, kLabel},
     {Kind::staticText, IDC_STATIC,
      "This program basically drops the resolution of an ascii FTIR file. and saves every 16th data "
      "point. This can be changed in the preferences",
@@ -23,14 +22,14 @@ constexpr DialogControlResource kAboutControls[] = {
 };
 
 constexpr DialogResource kAboutBox = {
-    IDD_ABOUTBOX, "About Spectrel", "MS Shell Dlg", 8, 235, 181,
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, kAboutControls,
+    IDD_ABOUTBOX,   "About Spectrel", "MS Shell Dlg", 8, 235, 181, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    kAboutControls,
 };
 
 // 128: the banner bar of the main window.
 constexpr DialogControlResource kBannerControls[] = {
-    {Kind::staticText, IDC_STATIC, "Spectrel - spectrum resolution reducer by the Spectrel authors", 0, 12, 4,
-     300, 8, kLabel},
+    {Kind::staticText, IDC_STATIC, "Spectrel - spectrum resolution reducer by the Spectrel authors", 0, 12, 4, 300, 8,
+     kLabel},
 };
 
 constexpr DialogResource kBanner = {
@@ -48,8 +47,8 @@ constexpr DialogControlResource kPreferencesControls[] = {
 };
 
 constexpr DialogResource kPreferences = {
-    IDD_PREFERENCES, "Preferences", "MS Shell Dlg", 8, 248, 66,
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, kPreferencesControls,
+    IDD_PREFERENCES,      "Preferences", "MS Shell Dlg", 8, 248, 66, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    kPreferencesControls,
 };
 
 constexpr const DialogResource* kDialogs[] = {&kAboutBox, &kBanner, &kPreferences};

@@ -9,7 +9,7 @@
 
 const CResourceSet& SpectrelResources()
 {
-    static const CResourceSet resources {FindResourceString, FindMenuResource,  FindAcceleratorResource,
+    static const CResourceSet resources {FindResourceString,  FindMenuResource, FindAcceleratorResource,
                                          FindToolBarResource, FindIconResource, FindDialogResource};
     return resources;
 }

@@ -116,11 +116,11 @@ private:
         void operator()(char* bytes) const { ::operator delete[](bytes, std::align_val_t {64}); }
     };
     std::unique_ptr<char[], AlignedDelete> m_buffer;
-    const char* m_pos = nullptr;   // loading: next unread byte
-    const char* m_end = nullptr;   // loading: end of the valid bytes
-    std::size_t m_nUsed = 0;       // storing: bytes waiting in the buffer
-    std::string m_carry;           // a line spanning buffer fills, joined
-    bool m_bInLine = false;        // loading: pieces of a line handed over, not its end
+    const char* m_pos = nullptr;  // loading: next unread byte
+    const char* m_end = nullptr;  // loading: end of the valid bytes
+    std::size_t m_nUsed = 0;      // storing: bytes waiting in the buffer
+    std::string m_carry;          // a line spanning buffer fills, joined
+    bool m_bInLine = false;       // loading: pieces of a line handed over, not its end
     After m_after = After::nothing;
     bool m_bEnd = false;
     bool m_bClosed = false;

@@ -104,8 +104,7 @@ bool CFile::Open(const CString& path, unsigned flags, CFileException* error)
     }
     if (fd < 0) {
         if (error)
-            *error = CFileException(CFileException::OsErrorToCause(osError, m_strFileName), osError,
-                                    m_strFileName);
+            *error = CFileException(CFileException::OsErrorToCause(osError, m_strFileName), osError, m_strFileName);
         return false;
     }
     m_hFile = fd;

@@ -19,8 +19,7 @@ const CMessageMap* CCmdTarget::GetMessageMap() const
 
 bool CCmdTarget::OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI)
 {
-    for (const CMessageMap* map = GetMessageMap(); map;
-         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const CMessageMap* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const CMessageMapEntry* entry = map->entries; entry->nID || entry->nLastID; ++entry) {
             if (nID < entry->nID || nID > entry->nLastID)
                 continue;

@@ -71,21 +71,22 @@ public:
     bool m_bContinueRouting = false;
 };
 
-#define DECLARE_MESSAGE_MAP()                       \
-protected:                                          \
+#define DECLARE_MESSAGE_MAP()                        \
+protected:                                           \
     static const ::CMessageMap* GetThisMessageMap(); \
     const ::CMessageMap* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                            \
-    const ::CMessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const ::CMessageMap* theClass::GetThisMessageMap()                                   \
-    {                                                                                     \
-        using ThisClass [[maybe_unused]] = theClass;                                      \
-        using TheBaseClass = baseClass;                                                   \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)           \
+    const ::CMessageMap* theClass::GetMessageMap() const \
+    {                                                    \
+        return GetThisMessageMap();                      \
+    }                                                    \
+    const ::CMessageMap* theClass::GetThisMessageMap()   \
+    {                                                    \
+        using ThisClass [[maybe_unused]] = theClass;     \
+        using TheBaseClass = baseClass;                  \
         static const ::CMessageMapEntry entries[] = {
-
-#define ON_COMMAND(id, memberFxn) \
-    {(id), (id), static_cast<::AFX_PMSG>(&ThisClass::memberFxn), nullptr, nullptr},
+#define ON_COMMAND(id, memberFxn) {(id), (id), static_cast<::AFX_PMSG>(&ThisClass::memberFxn), nullptr, nullptr},
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) \
     {(id), (idLast), nullptr, static_cast<::AFX_PMSG_RANGE>(&ThisClass::memberFxn), nullptr},
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) \
@@ -93,8 +94,12 @@ protected:                                          \
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) \
     {(id), (idLast), nullptr, nullptr, static_cast<::AFX_PMSG_UI>(&ThisClass::memberFxn)},
 
-#define END_MESSAGE_MAP()                                                                  \
-    {0, 0, nullptr, nullptr, nullptr}};                                                    \
+#define END_MESSAGE_MAP()                                                                \
+    {                                                                                    \
+        0, 0, nullptr, nullptr, nullptr                                                  \
+    }                                                                                    \
+    }                                                                                    \
+    ;                                                                                    \
     static const ::CMessageMap messageMap = {&TheBaseClass::GetThisMessageMap, entries}; \
-    return &messageMap;                                                                    \
+    return &messageMap;                                                                  \
     }

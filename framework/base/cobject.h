@@ -22,8 +22,8 @@ public:
 
 #define RUNTIME_CLASS(theClass) (&theClass::class##theClass)
 
-#define DECLARE_DYNAMIC(theClass) \
-public:                           \
+#define DECLARE_DYNAMIC(theClass)               \
+public:                                         \
     static const CRuntimeClass class##theClass; \
     const CRuntimeClass* GetRuntimeClass() const override;
 
@@ -31,12 +31,18 @@ public:                           \
     DECLARE_DYNAMIC(theClass)       \
     static CObject* CreateObject();
 
-#define IMPLEMENT_RUNTIMECLASS(theClass, baseClass, pfnNew)                                         \
+#define IMPLEMENT_RUNTIMECLASS(theClass, baseClass, pfnNew)                                        \
     const CRuntimeClass theClass::class##theClass = {#theClass, pfnNew, RUNTIME_CLASS(baseClass)}; \
-    const CRuntimeClass* theClass::GetRuntimeClass() const { return RUNTIME_CLASS(theClass); }
+    const CRuntimeClass* theClass::GetRuntimeClass() const                                         \
+    {                                                                                              \
+        return RUNTIME_CLASS(theClass);                                                            \
+    }
 
 #define IMPLEMENT_DYNAMIC(theClass, baseClass) IMPLEMENT_RUNTIMECLASS(theClass, baseClass, nullptr)
 
-#define IMPLEMENT_DYNCREATE(theClass, baseClass)                   \
-    CObject* theClass::CreateObject() { return new theClass; }     \
+#define IMPLEMENT_DYNCREATE(theClass, baseClass) \
+    CObject* theClass::CreateObject()            \
+    {                                            \
+        return new theClass;                     \
+    }                                            \
     IMPLEMENT_RUNTIMECLASS(theClass, baseClass, theClass::CreateObject)

@@ -53,8 +53,7 @@ int CString::Replace(const char* old, const char* replacement)
         return 0;
     const std::size_t newLength = std::strlen(replacement);
     int count = 0;
-    for (std::size_t at = m_bytes.find(old); at != std::string::npos;
-         at = m_bytes.find(old, at + newLength)) {
+    for (std::size_t at = m_bytes.find(old); at != std::string::npos; at = m_bytes.find(old, at + newLength)) {
         m_bytes.replace(at, oldLength, replacement);
         ++count;
     }

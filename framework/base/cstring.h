@@ -43,13 +43,33 @@ public:
     // printf-style formatting, replacing the contents.
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    CString& operator+=(const CString& other) { m_bytes += other.m_bytes; return *this; }
-    CString& operator+=(const char* text) { m_bytes += text; return *this; }
-    CString& operator+=(char ch) { m_bytes += ch; return *this; }
+    CString& operator+=(const CString& other)
+    {
+        m_bytes += other.m_bytes;
+        return *this;
+    }
+    CString& operator+=(const char* text)
+    {
+        m_bytes += text;
+        return *this;
+    }
+    CString& operator+=(char ch)
+    {
+        m_bytes += ch;
+        return *this;
+    }
     void Append(const char* bytes, std::size_t length) { m_bytes.append(bytes, length); }
 
-    friend CString operator+(CString a, const CString& b) { a += b; return a; }
-    friend CString operator+(CString a, const char* b) { a += b; return a; }
+    friend CString operator+(CString a, const CString& b)
+    {
+        a += b;
+        return a;
+    }
+    friend CString operator+(CString a, const char* b)
+    {
+        a += b;
+        return a;
+    }
     friend CString operator+(const char* a, const CString& b) { return CString(a) + b; }
     friend bool operator==(const CString& a, const CString& b) = default;
     friend auto operator<=>(const CString& a, const CString& b) = default;

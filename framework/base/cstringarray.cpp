@@ -14,11 +14,11 @@ namespace {
 // to a size large enough that the per-block overhead vanishes and small
 // enough that the unused room of the last block costs little (untouched
 // pages are not resident: blocks are mapped lazily).
-constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
-constexpr std::size_t kBlockBytes = std::size_t{16} << 20;
+constexpr std::size_t kFirstBlockBytes = std::size_t {64} << 10;
+constexpr std::size_t kBlockBytes = std::size_t {16} << 20;
 // Large blocks are mapped in whole huge pages, which the system may back
 // with huge pages: far fewer page faults while a big file loads.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugePage = std::size_t {2} << 20;
 constexpr std::size_t kPage = 4096;
 
 std::size_t g_allocated = 0;  // by every list together

@@ -34,7 +34,9 @@ public:
 
     CFileException() = default;
     CFileException(int cause, int osError, CString fileName)
-        : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {}
+        : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName))
+    {
+    }
 
     const char* what() const noexcept override { return "CFileException"; }
 
@@ -56,7 +58,9 @@ public:
     enum Cause { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
 
     explicit CArchiveException(int cause = none, CString fileName = {})
-        : m_cause(cause), m_strFileName(std::move(fileName)) {}
+        : m_cause(cause), m_strFileName(std::move(fileName))
+    {
+    }
     const char* what() const noexcept override { return "CArchiveException"; }
 
     int m_cause;

@@ -10,31 +10,21 @@
 namespace {
 
 // System error number -> cause. ENOENT is decided by the folder (below).
-constexpr std::array<std::pair<int, int>, 20> kCauseOfErrno{{
-    {ENOTDIR, CFileException::badPath},
-    {ENAMETOOLONG, CFileException::badPath},
-    {EINVAL, CFileException::badPath},
-    {ELOOP, CFileException::badPath},
-    {EMFILE, CFileException::tooManyOpenFiles},
-    {ENFILE, CFileException::tooManyOpenFiles},
-    {EACCES, CFileException::accessDenied},
-    {EPERM, CFileException::accessDenied},
-    {EROFS, CFileException::accessDenied},
-    {EISDIR, CFileException::accessDenied},
-    {EBADF, CFileException::invalidFile},
-    {ENOSPC, CFileException::diskFull},
-    {EDQUOT, CFileException::diskFull},
-    {EIO, CFileException::hardIO},
-    {ETXTBSY, CFileException::sharingViolation},
-    {EBUSY, CFileException::sharingViolation},
-    {ENOLCK, CFileException::lockViolation},
-    {EDEADLK, CFileException::lockViolation},
-    {ESPIPE, CFileException::badSeek},
-    {EOVERFLOW, CFileException::badSeek},
+constexpr std::array<std::pair<int, int>, 20> kCauseOfErrno {{
+    {ENOTDIR, CFileException::badPath},          {ENAMETOOLONG, CFileException::badPath},
+    {EINVAL, CFileException::badPath},           {ELOOP, CFileException::badPath},
+    {EMFILE, CFileException::tooManyOpenFiles},  {ENFILE, CFileException::tooManyOpenFiles},
+    {EACCES, CFileException::accessDenied},      {EPERM, CFileException::accessDenied},
+    {EROFS, CFileException::accessDenied},       {EISDIR, CFileException::accessDenied},
+    {EBADF, CFileException::invalidFile},        {ENOSPC, CFileException::diskFull},
+    {EDQUOT, CFileException::diskFull},          {EIO, CFileException::hardIO},
+    {ETXTBSY, CFileException::sharingViolation}, {EBUSY, CFileException::sharingViolation},
+    {ENOLCK, CFileException::lockViolation},     {EDEADLK, CFileException::lockViolation},
+    {ESPIPE, CFileException::badSeek},           {EOVERFLOW, CFileException::badSeek},
 }};
 
 // Cause -> the user's text; %1 stands for the full path.
-constexpr std::array<std::pair<int, const char*>, 15> kTextOfCause{{
+constexpr std::array<std::pair<int, const char*>, 15> kTextOfCause {{
     {CFileException::none, "An unknown error occurred while accessing %1."},
     {CFileException::genericException, "An unknown error occurred while accessing %1."},
     {CFileException::fileNotFound, "%1 was not found."},

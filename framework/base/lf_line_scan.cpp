@@ -42,7 +42,10 @@ struct PortableMasks {
     {
         return lf_line_scan::BitsOf(p, '\r') | lf_line_scan::BitsOf(p, stop);
     }
-    static std::uint64_t Cr(const char* p) { return lf_line_scan::BitsOf(p, '\r'); }
+    static std::uint64_t Cr(const char* p)
+    {
+        return lf_line_scan::BitsOf(p, '\r');
+    }
     static lf_line_scan::ChunkMasks Of(const char* p, char stop)
     {
         return {lf_line_scan::BitsOf(p, '\n'), Special(p, stop)};

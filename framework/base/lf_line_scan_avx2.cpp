@@ -11,7 +11,10 @@ namespace {
 struct Avx2Masks {
     static __m256i Load(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     static __m256i Mark(__m256i bytes, char byte) { return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(byte)); }
-    static __m256i MarkSpecial(__m256i bytes, char stop) { return _mm256_or_si256(Mark(bytes, '\r'), Mark(bytes, stop)); }
+    static __m256i MarkSpecial(__m256i bytes, char stop)
+    {
+        return _mm256_or_si256(Mark(bytes, '\r'), Mark(bytes, stop));
+    }
     static std::uint64_t Bits(__m256i low, __m256i high)
     {
         return std::uint64_t {static_cast<unsigned>(_mm256_movemask_epi8(low))} |

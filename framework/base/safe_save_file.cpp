@@ -139,8 +139,8 @@ bool CSafeSaveFile::OpenInPlace(const SaveTarget& target, CFileException* error)
 bool CSafeSaveFile::OpenTemporary(unsigned mode, CFileException* error)
 {
     if (CanLinkUnnamedFiles()) {
-        const int fd = ::open(FolderOf(m_strDestination).GetString(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                              static_cast<mode_t>(mode));
+        const int fd =
+            ::open(FolderOf(m_strDestination).GetString(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
         if (fd >= 0) {
             m_hFile = fd;
             m_bPending = true;

@@ -15,7 +15,7 @@ struct SaveTarget {
                    // under /proc (/dev/stdout): written as it is
     };
     Kind kind = Kind::newFile;
-    CString path;        // the file at the end of the link chain
+    CString path;         // the file at the end of the link chain
     struct stat info {};  // its status (existing, inPlace)
 };
 

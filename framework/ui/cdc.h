@@ -20,8 +20,8 @@ constexpr int MM_TEXT = 1;
 
 class CDC {
 public:
-    CDC();                              // the screen
-    explicit CDC(QPainter* painter);    // a window, an image or a printer page
+    CDC();                            // the screen
+    explicit CDC(QPainter* painter);  // a window, an image or a printer page
     virtual ~CDC() = default;
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;

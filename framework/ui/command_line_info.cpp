@@ -12,9 +12,8 @@ struct SwitchText {
 };
 
 constexpr SwitchText kSwitches[] = {
-    {"pt", false},        {"p", false},           {"dde", false},        {"Register", true},
-    {"Regserver", true},  {"Unregister", true},   {"Unregserver", true}, {"Embedding", true},
-    {"Automation", true},
+    {"pt", false},        {"p", false},          {"dde", false},      {"Register", true},   {"Regserver", true},
+    {"Unregister", true}, {"Unregserver", true}, {"Embedding", true}, {"Automation", true},
 };
 
 }  // namespace

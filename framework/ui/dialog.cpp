@@ -95,9 +95,8 @@ int CDialog::DoModal()
             firstStop = control.widget;
         const int nID = control.id;
         if (auto* button = qobject_cast<QPushButton*>(control.widget))
-            QObject::connect(button, &QPushButton::clicked, dialog, [this, nID] {
-                OnCmdMsg(static_cast<unsigned>(nID), CmdCode::command, nullptr);
-            });
+            QObject::connect(button, &QPushButton::clicked, dialog,
+                             [this, nID] { OnCmdMsg(static_cast<unsigned>(nID), CmdCode::command, nullptr); });
         else if (auto* edit = qobject_cast<QLineEdit*>(control.widget))
             QObject::connect(edit, &QLineEdit::textChanged, dialog, [this, nID] { OnControlNotify(EN_CHANGE, nID); });
     }

@@ -54,7 +54,8 @@ QWidget* CreateControl(QWidget* parent, const DialogControlResource& control)
 CDialogUnits::CDialogUnits(const QFont& font)
 {
     const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_bx = (letters / 26 + 1) / 2;
     m_by = metrics.height();
 }
@@ -88,8 +89,9 @@ std::vector<CDialogControl> CreateDialogControls(QWidget* parent, const DialogRe
         } else {
             widget->setFocusPolicy(Qt::ClickFocus);
         }
-        controls.push_back({resource.id, widget, tabStop, (resource.style & BS_DEFPUSHBUTTON) != 0 &&
-                                                              resource.kind == DialogControlKind::pushButton});
+        controls.push_back(
+            {resource.id, widget, tabStop,
+             (resource.style & BS_DEFPUSHBUTTON) != 0 && resource.kind == DialogControlKind::pushButton});
     }
     return controls;
 }

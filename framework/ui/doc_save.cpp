@@ -8,7 +8,6 @@
 #include "win_app.h"
 #include "wnd.h"
 
-
 #include <sys/stat.h>
 #include <unistd.h>
 

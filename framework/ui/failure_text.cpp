@@ -7,8 +7,7 @@ CString DefaultFailureText(bool saving)
     return saving ? kFailedToSaveDocument : kFailedToOpenDocument;
 }
 
-std::optional<CString> SelectFailureText(const std::exception& failure, const CString& path,
-                                         const CString& defaultText)
+std::optional<CString> SelectFailureText(const std::exception& failure, const CString& path, const CString& defaultText)
 {
     if (dynamic_cast<const CUserException*>(&failure))
         return std::nullopt;

@@ -25,10 +25,10 @@ class QWidget;
 
 struct CFileDialogRequest {
     bool open = true;
-    CString title;              // "Open" or "Save As"
+    CString title;                 // "Open" or "Save As"
     std::vector<CString> filters;  // shown in this order; the first is selected
-    CString defaultExtension;   // without the dot: "asc"
-    CString proposedName;       // Save As only; empty for Open
+    CString defaultExtension;      // without the dot: "asc"
+    CString proposedName;          // Save As only; empty for Open
 };
 
 // The request for the document type whose filter reads `filterName`

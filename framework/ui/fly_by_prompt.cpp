@@ -10,7 +10,8 @@ namespace {
 const char* const kCommandProperty = "spectrelCommand";
 }
 
-CFlyByPrompt::CFlyByPrompt(QToolBar* toolBar, Hooks hooks) : QObject(toolBar), m_pToolBar(toolBar), m_hooks(std::move(hooks))
+CFlyByPrompt::CFlyByPrompt(QToolBar* toolBar, Hooks hooks)
+    : QObject(toolBar), m_pToolBar(toolBar), m_hooks(std::move(hooks))
 {
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(kShowDelayMs);

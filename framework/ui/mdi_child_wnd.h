@@ -18,8 +18,8 @@ public:
 
     // Creates the window, hidden, in the main window `parent` (or the
     // application's), with the context's view in it.
-    bool LoadFrame(unsigned nIDResource, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                   CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
+    bool LoadFrame(unsigned nIDResource, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
 
     QMdiSubWindow* GetSubWindow() const;
     unsigned GetMenuResourceID() const { return m_nIDHelp; }

@@ -274,7 +274,8 @@ void CMDIFrameWnd::AppendWindowList(QMenu* popup)
             popup->addSeparator()->setProperty(kWindowListProperty, true);
         CString text;
         text.Format("&%u ", number + 1);
-        QAction* action = m_pCurrentMenu->AddItem(popup, text + child->GetWindowText(), AFX_IDM_FIRST_MDICHILD + number);
+        QAction* action =
+            m_pCurrentMenu->AddItem(popup, text + child->GetWindowText(), AFX_IDM_FIRST_MDICHILD + number);
         action->setProperty(kWindowListProperty, true);
         action->setCheckable(true);
         action->setChecked(child == active);

@@ -23,8 +23,8 @@ public:
     CMDIFrameWnd();
     ~CMDIFrameWnd() override;
 
-    bool LoadFrame(unsigned nIDResource, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                   CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
+    bool LoadFrame(unsigned nIDResource, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
 
     QMainWindow* GetMainWindow() const;
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }

@@ -97,9 +97,8 @@ void CMenu::WatchPopup(QMenu* popup, CMenuHost* host)
         host->OnInitMenuPopup(popup);
     });
     QObject::connect(popup, &QMenu::aboutToHide, popup, [host] { host->OnExitMenuLoop(); });
-    QObject::connect(popup, &QMenu::hovered, popup, [host](QAction* action) {
-        host->OnMenuSelect(action->isSeparator() ? 0 : CommandOf(action));
-    });
+    QObject::connect(popup, &QMenu::hovered, popup,
+                     [host](QAction* action) { host->OnMenuSelect(action->isSeparator() ? 0 : CommandOf(action)); });
     popup->installEventFilter(new SeparatorWatcher(popup, host));
 }
 

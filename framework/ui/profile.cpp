@@ -27,8 +27,8 @@ std::optional<unsigned> ParseNumber(const QVariant& value)
 
 QString IniPath(const CString& company, const CString& application)
 {
-    return UserConfigFolder() + u'/' + QString::fromUtf8(company.Str()) + u'/'
-        + QString::fromUtf8(application.Str()) + QStringLiteral(".ini");
+    return UserConfigFolder() + u'/' + QString::fromUtf8(company.Str()) + u'/' + QString::fromUtf8(application.Str()) +
+           QStringLiteral(".ini");
 }
 
 }  // namespace
@@ -38,10 +38,7 @@ QString UserConfigFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-CProfile::CProfile(const CString& company, const CString& application)
-    : CProfile(IniPath(company, application))
-{
-}
+CProfile::CProfile(const CString& company, const CString& application) : CProfile(IniPath(company, application)) {}
 
 CProfile::CProfile(const QString& iniPath) : m_settings(iniPath, QSettings::IniFormat) {}
 

@@ -14,18 +14,15 @@ namespace {
 // Characters as a menu shows them: UTF-8 continuation bytes do not count.
 int DisplayLength(std::string_view text)
 {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char ch) {
-        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    }));
+    return static_cast<int>(std::count_if(text.begin(), text.end(),
+                                          [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
 
 CRecentFileList::CRecentFileList(int size, CString section, CString entryFormat, int maxDisplayLength)
-    : m_arrNames(static_cast<std::size_t>(std::max(size, 1))),
-      m_strSectionName(std::move(section)),
-      m_strEntryFormat(std::move(entryFormat)),
-      m_nMaxDisplayLength(maxDisplayLength)
+    : m_arrNames(static_cast<std::size_t>(std::max(size, 1))), m_strSectionName(std::move(section)),
+      m_strEntryFormat(std::move(entryFormat)), m_nMaxDisplayLength(maxDisplayLength)
 {
 }
 
@@ -46,9 +43,8 @@ void CRecentFileList::Add(const CString& path)
     // The place that is freed: the first equal entry among all but the last
     // place, or the last place.
     const auto last = m_arrNames.end() - 1;
-    const auto freed = std::find_if(m_arrNames.begin(), last, [&full](const CString& name) {
-        return !name.IsEmpty() && IsSameFile(name, full);
-    });
+    const auto freed = std::find_if(m_arrNames.begin(), last,
+                                    [&full](const CString& name) { return !name.IsEmpty() && IsSameFile(name, full); });
     std::move_backward(m_arrNames.begin(), freed, freed + 1);
     m_arrNames.front() = std::move(absolute);
 }
@@ -129,8 +125,7 @@ CString AbbreviatePath(const CString& path, int maxLength)
     const std::string_view title = lastSlash == std::string_view::npos ? text : text.substr(lastSlash + 1);
     // The root and first folder: "/home" of "/home/user/x.asc".
     const std::size_t firstFolderEnd = text.find('/', 1);
-    if (text.empty() || text.front() != '/' || firstFolderEnd == std::string_view::npos
-        || firstFolderEnd >= lastSlash)
+    if (text.empty() || text.front() != '/' || firstFolderEnd == std::string_view::npos || firstFolderEnd >= lastSlash)
         return CString(title);
 
     const std::string_view head = text.substr(0, firstFolderEnd);

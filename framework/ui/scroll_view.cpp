@@ -112,8 +112,8 @@ void CScrollView::SetScrollSizes(int mapMode, CSize64 total, CSize64 page, CSize
 {
     m_nMapMode = mapMode;
     m_totalDev = total;
-    m_pageDev = page == CSize64{} ? DefaultPageStep(total) : page;
-    m_lineDev = line == CSize64{} ? DefaultLineStep(total) : line;
+    m_pageDev = page == CSize64 {} ? DefaultPageStep(total) : page;
+    m_lineDev = line == CSize64 {} ? DefaultLineStep(total) : line;
     UpdateBars();
 }
 
@@ -144,7 +144,7 @@ void CScrollView::UpdateBars()
                m_bars.vertical ? ScrollRange(m_totalDev.cy, m_client.cy) : 0};
     m_hMapping = ScrollBarMapping(m_range.cx);
     m_vMapping = ScrollBarMapping(m_range.cy);
-    const CPoint64 clamped{ClampScroll(m_scrollPos.x, m_range.cx), ClampScroll(m_scrollPos.y, m_range.cy)};
+    const CPoint64 clamped {ClampScroll(m_scrollPos.x, m_range.cx), ClampScroll(m_scrollPos.y, m_range.cy)};
     if (!(clamped == m_scrollPos)) {
         m_scrollPos = clamped;
         area->viewport()->update();
@@ -170,7 +170,7 @@ void CScrollView::SyncBar(Qt::Orientation orientation)
 
 void CScrollView::ScrollToPosition(CPoint64 position)
 {
-    const CPoint64 target{ClampScroll(position.x, m_range.cx), ClampScroll(position.y, m_range.cy)};
+    const CPoint64 target {ClampScroll(position.x, m_range.cx), ClampScroll(position.y, m_range.cy)};
     const std::int64_t dx = m_scrollPos.x - target.x;
     const std::int64_t dy = m_scrollPos.y - target.y;
     if (dx == 0 && dy == 0)
@@ -201,16 +201,29 @@ void CScrollView::OnScrollBarAction(Qt::Orientation orientation, int action)
     const std::int64_t range = vertical ? m_range.cy : m_range.cx;
     std::int64_t target = position;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: target = position + line; break;
-    case QAbstractSlider::SliderSingleStepSub: target = position - line; break;
-    case QAbstractSlider::SliderPageStepAdd: target = position + page; break;
-    case QAbstractSlider::SliderPageStepSub: target = position - page; break;
-    case QAbstractSlider::SliderToMinimum: target = 0; break;
-    case QAbstractSlider::SliderToMaximum: target = range; break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        target = position + line;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        target = position - line;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        target = position + page;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        target = position - page;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        target = 0;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        target = range;
+        break;
     case QAbstractSlider::SliderMove:
         target = (vertical ? m_vMapping : m_hMapping).FromBar(Bar(orientation)->sliderPosition());
         break;
-    default: break;
+    default:
+        break;
     }
     if (vertical)
         ScrollToPosition({m_scrollPos.x, target});

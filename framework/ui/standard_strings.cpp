@@ -6,7 +6,10 @@
 namespace {
 
 // The system-menu prompts are numbered 0xEF00 + (command - 0xF000) / 16.
-constexpr unsigned SystemMenuPrompt(unsigned offset) { return AFX_IDS_SCFIRST + offset; }
+constexpr unsigned SystemMenuPrompt(unsigned offset)
+{
+    return AFX_IDS_SCFIRST + offset;
+}
 
 constexpr StringEntry kStrings[] = {
     {AFX_IDS_IDLEMESSAGE, "Ready"},

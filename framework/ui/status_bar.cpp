@@ -48,7 +48,7 @@ bool CStatusBar::SetIndicators(const unsigned* ids, int count)
     auto* bar = static_cast<QStatusBar*>(GetWidget());
     std::vector<Pane> panes;
     for (int i = 0; i < count; ++i) {
-        Pane pane{ids[i], CString(), nullptr};
+        Pane pane {ids[i], CString(), nullptr};
         if (pane.id != ID_SEPARATOR && !AfxLoadString(pane.id, pane.text))
             return false;
         panes.push_back(pane);

@@ -6,8 +6,8 @@ CStdProfileSettings LoadStdProfileSettings(CProfileStore& profile, bool noRecent
 {
     CStdProfileSettings settings;
     if (maxMRU > 0 && !noRecentDocsHistory) {
-        settings.recentFileList = std::make_unique<CRecentFileList>(
-            maxMRU, kRecentFileSection, kRecentFileEntryFormat, kRecentFileMaxDisplayLength);
+        settings.recentFileList = std::make_unique<CRecentFileList>(maxMRU, kRecentFileSection, kRecentFileEntryFormat,
+                                                                    kRecentFileMaxDisplayLength);
         settings.recentFileList->ReadList(profile);
     }
     settings.numPreviewPages = profile.GetProfileInt(kSettingsSection, kPreviewPagesEntry, 0);

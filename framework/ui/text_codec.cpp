@@ -45,8 +45,7 @@ TextEncoding LineEncoding(std::string_view line, std::size_t shown)
 {
     if (IsAscii(line.substr(0, shown)))
         return TextEncoding::latin1;  // the same characters either way, read faster
-    const std::size_t window =
-        shown >= line.size() ? line.size() : std::min(line.size(), shown + kEncodingLookahead);
+    const std::size_t window = shown >= line.size() ? line.size() : std::min(line.size(), shown + kEncodingLookahead);
     const bool whole = window == line.size();
     return IsUtf8(line.substr(0, window), whole) ? TextEncoding::utf8 : TextEncoding::latin1;
 }

@@ -36,7 +36,10 @@ std::size_t CharacterEnd(std::string_view line, std::size_t at, TextEncoding enc
 
 // All of `bytes`, read as LineEncoding decides for the whole.
 QString DecodeText(std::string_view bytes);
-inline QString DecodeText(const CString& text) { return DecodeText(text.View()); }
+inline QString DecodeText(const CString& text)
+{
+    return DecodeText(text.View());
+}
 
 // Text typed by the user, as UTF-8 bytes.
 CString EncodeText(const QString& text);

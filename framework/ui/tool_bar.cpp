@@ -19,7 +19,7 @@ IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 namespace {
 
-constexpr int kButtonMargin = 7;   // button = image + 7 in each direction
+constexpr int kButtonMargin = 7;  // button = image + 7 in each direction
 constexpr int kMaxToolTipLength = 79;
 
 // Lets a button's tooltip through only while the bar asks for tooltips and
@@ -92,11 +92,20 @@ bool CToolBar::LoadToolBar(unsigned nIDResource)
     const QPixmap strip = AfxLoadPixmap(resource->bitmap);
     bar->setIconSize(QSize(resource->imageWidth, resource->imageHeight));
     m_pFlyBy = new CFlyByPrompt(bar, {
-        [this](unsigned nID) { if (m_pFrame) m_pFrame->SetMessageText(AfxCommandPrompt(nID)); },
-        [this] { if (m_pFrame) m_pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE); },
-        [this] { return m_pFrame && m_pFrame->GetWidget() && m_pFrame->GetWidget()->isActiveWindow() &&
-                        m_pFrame->GetWidget()->isEnabled(); },
-    });
+                                         [this](unsigned nID) {
+                                             if (m_pFrame)
+                                                 m_pFrame->SetMessageText(AfxCommandPrompt(nID));
+                                         },
+                                         [this] {
+                                             if (m_pFrame)
+                                                 m_pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+                                         },
+                                         [this] {
+                                             return m_pFrame && m_pFrame->GetWidget() &&
+                                                    m_pFrame->GetWidget()->isActiveWindow() &&
+                                                    m_pFrame->GetWidget()->isEnabled();
+                                         },
+                                     });
     int image = 0;
     for (unsigned nID : resource->items) {
         if (nID == ID_SEPARATOR) {

@@ -80,12 +80,9 @@ TEST(DecimateProgram, WritesWhatTheDocumentSaves)
         std::string bytes;
     };
     const std::vector<Input> inputs = {
-        {"plain.asc", PlainSpectrum(20000, false)},
-        {"crlf.asc", PlainSpectrum(20000, true)},
-        {"mixed1.asc", MixedSpectrum(3000, 1)},
-        {"mixed2.asc", MixedSpectrum(3000, 2)},
-        {"nomarker.asc", "just\nsome\nlines\n"},
-        {"empty.asc", ""},
+        {"plain.asc", PlainSpectrum(20000, false)}, {"crlf.asc", PlainSpectrum(20000, true)},
+        {"mixed1.asc", MixedSpectrum(3000, 1)},     {"mixed2.asc", MixedSpectrum(3000, 2)},
+        {"nomarker.asc", "just\nsome\nlines\n"},    {"empty.asc", ""},
     };
     for (const Input& input : inputs) {
         const std::string path = dir.Write(input.name, input.bytes);
@@ -167,7 +164,8 @@ TEST(DecimateProgram, FailingInputsAreReportedAndTheOthersConverted)
     const ProgramRun run =
         Decimate({"-n", "2", "-d", dir / "out", good, dir / "missing.asc", dir / "folder.asc", other});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, dir / "missing.asc" + " was not found.\n" + "Access to " + dir / "folder.asc" + " was denied.\n");
+    EXPECT_EQ(run.err,
+              dir / "missing.asc" + " was not found.\n" + "Access to " + dir / "folder.asc" + " was denied.\n");
     EXPECT_EQ(ReadBytes(dir / "out/good.asc"), "A\nC\nE\n");
     EXPECT_EQ(ReadBytes(dir / "out/other.asc"), "X\n");
     EXPECT_FALSE(fs::exists(dir / "out/missing.asc"));

@@ -90,7 +90,8 @@ TEST(DecimateTargets, AFifoWhoseReaderGoesIsAFailureNotASignal)
     int signalNumber = 0;
     EXPECT_EQ(WaitForProgram(pid, &signalNumber), 1);
     EXPECT_EQ(signalNumber, 0);
-    EXPECT_EQ(ReadBytes(capture / "stderr"), "The reader of " + fifo + " stopped reading before the output was complete.\n");
+    EXPECT_EQ(ReadBytes(capture / "stderr"),
+              "The reader of " + fifo + " stopped reading before the output was complete.\n");
 }
 
 TEST(DecimateTargets, StandardOutputByNameIsWrittenInPlace)
@@ -111,7 +112,6 @@ TEST(DecimateTargets, StandardOutputByNameIsWrittenInPlace)
         EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
     }
 }
-
 
 TEST(DecimateTargets, FifoInputsReadLikeTheDocument)
 {
@@ -184,8 +184,8 @@ TEST(DecimateTargets, AStoppedConversionLeavesNoPartOfItsOutput)
         EXPECT_EQ(signalNumber, c.signalNumber);
         ::close(writer);
         ::close(keep);
-        EXPECT_EQ(FileNames(dir.Path()), c.outputExists ? std::vector<std::string> {"out.asc"}
-                                                         : std::vector<std::string>());
+        EXPECT_EQ(FileNames(dir.Path()),
+                  c.outputExists ? std::vector<std::string> {"out.asc"} : std::vector<std::string>());
         if (c.outputExists) {
             EXPECT_EQ(ReadBytes(output), "precious\n");
         }

@@ -40,8 +40,8 @@ int WaitForProgram(pid_t pid, int* signalNumber)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& inPath, const std::string& outPath, OutputMode outMode)
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& inPath,
+                      const std::string& outPath, OutputMode outMode)
 {
     const TempDir capture;
     const std::string out = outPath.empty() ? capture / "stdout" : outPath;

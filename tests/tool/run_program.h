@@ -24,8 +24,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 // standard output and error to the files `outPath` and `errPath` (replaced).
 // Answers its process id, or -1.
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& args, const std::string& inPath,
-                   const std::string& outPath, const std::string& errPath,
-                   OutputMode outMode = OutputMode::replace);
+                   const std::string& outPath, const std::string& errPath, OutputMode outMode = OutputMode::replace);
 
 // Waits for a started program; answers how it ended: the exit status, or
 // -1 when it did not exit normally (then `signalNumber`, when given, is the

@@ -40,8 +40,8 @@ const FailureCase kCases[] = {
     {"out of memory while opening", Make<CMemoryException>(), false, "Failed to open document."},
     {"out of memory from the library", Make<std::bad_alloc>(), false, "Failed to open document."},
     {"invalid argument while saving", Make<CInvalidArgException>(), true, "Failed to save document."},
-    {"archive failure while opening", Make<CArchiveException>(CArchiveException::genericException, "/d/x.asc"),
-     false, "Failed to open document."},
+    {"archive failure while opening", Make<CArchiveException>(CArchiveException::genericException, "/d/x.asc"), false,
+     "Failed to open document."},
     {"any other failure while saving", Make<std::runtime_error>("x"), true, "Failed to save document."},
 };
 

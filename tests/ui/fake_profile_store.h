@@ -40,7 +40,7 @@ public:
 
     void Set(const std::string& section, const std::string& entry, std::string value)
     {
-        values.insert_or_assign(Key{section, entry}, std::move(value));
+        values.insert_or_assign(Key {section, entry}, std::move(value));
     }
 
     std::map<Key, std::string> values;

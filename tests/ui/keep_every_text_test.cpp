@@ -38,13 +38,26 @@ const ConversionCase kCases[] = {
     {"every white-space character", " \t\n\v\f\r5", 5},
     {"only a sign", "-", 0},
     {"minus zero", "-0", 0},
-    {"NUL stops", std::string("4\0" "2", 3), 4},
-    {"UTF-8 non-breaking space", "\xC2\xA0" "8", 0},
-    {"Latin-1 non-breaking space", "\xA0" "8", 0},
+    {"NUL stops",
+     std::string("4\0"
+                 "2",
+                 3),
+     4},
+    {"UTF-8 non-breaking space",
+     "\xC2\xA0"
+     "8",
+     0},
+    {"Latin-1 non-breaking space",
+     "\xA0"
+     "8",
+     0},
     {"full-width digit eight", "\xEF\xBC\x98", 0},
     {"full-width digit after ASCII", "1\xEF\xBC\x98", 1},
     {"Arabic-Indic digit", "\xD9\xA8", 0},
-    {"next-line character", "\x85" "8", 0},
+    {"next-line character",
+     "\x85"
+     "8",
+     0},
 };
 
 class KeepEveryFromTextTest : public testing::TestWithParam<ConversionCase> {};
@@ -54,7 +67,6 @@ TEST_P(KeepEveryFromTextTest, ConvertsAsSpecified)
     EXPECT_EQ(KeepEveryFromText(GetParam().text), GetParam().expected) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeepEveryFromTextTest, testing::ValuesIn(kCases),
-                         SPECTREL_CASE_NAMES);
+INSTANTIATE_TEST_SUITE_P(Table, KeepEveryFromTextTest, testing::ValuesIn(kCases), SPECTREL_CASE_NAMES);
 
 }  // namespace

@@ -40,8 +40,14 @@ struct Step {
     int remove = -1;
 };
 
-Step Add(std::string path) { return {std::move(path)}; }
-Step Remove(int place) { return {{}, place}; }
+Step Add(std::string path)
+{
+    return {std::move(path)};
+}
+Step Remove(int place)
+{
+    return {{}, place};
+}
 
 std::vector<Step> Nine()
 {
@@ -67,31 +73,30 @@ struct ListCase {
 const std::string kCwd = std::filesystem::current_path().string();
 
 const ListCase kListCases[] = {
-    {"nine files keep the last eight, newest first", Nine(),
-     {F(9), F(8), F(7), F(6), F(5), F(4), F(3), F(2)}},
-    {"the oldest reopened moves to the top without a duplicate", NineThen({Add(F(2))}),
+    {"nine files keep the last eight, newest first", Nine(), {F(9), F(8), F(7), F(6), F(5), F(4), F(3), F(2)}},
+    {"the oldest reopened moves to the top without a duplicate",
+     NineThen({Add(F(2))}),
      {F(2), F(9), F(8), F(7), F(6), F(5), F(4), F(3)}},
-    {"one in the middle reopened", NineThen({Add(F(6))}),
-     {F(6), F(9), F(8), F(7), F(5), F(4), F(3), F(2)}},
-    {"the newest reopened changes nothing", NineThen({Add(F(9))}),
-     {F(9), F(8), F(7), F(6), F(5), F(4), F(3), F(2)}},
-    {"a pushed-out file comes back and pushes the next one out", NineThen({Add(F(1))}),
+    {"one in the middle reopened", NineThen({Add(F(6))}), {F(6), F(9), F(8), F(7), F(5), F(4), F(3), F(2)}},
+    {"the newest reopened changes nothing", NineThen({Add(F(9))}), {F(9), F(8), F(7), F(6), F(5), F(4), F(3), F(2)}},
+    {"a pushed-out file comes back and pushes the next one out",
+     NineThen({Add(F(1))}),
      {F(1), F(9), F(8), F(7), F(6), F(5), F(4), F(3)}},
-    {"other letter case is another file", {Add("/d/A.asc"), Add("/d/a.asc")},
+    {"other letter case is another file",
+     {Add("/d/A.asc"), Add("/d/a.asc")},
      {"/d/a.asc", "/d/A.asc", "", "", "", "", "", ""}},
-    {"equal normalised forms are one entry, kept as last given", {Add("/d/a.asc"), Add("/d/./x/..//a.asc")},
+    {"equal normalised forms are one entry, kept as last given",
+     {Add("/d/a.asc"), Add("/d/./x/..//a.asc")},
      {"/d/./x/..//a.asc", "", "", "", "", "", "", ""}},
-    {"a relative path is made absolute", {Add("rel.asc")},
-     {kCwd + "/rel.asc", "", "", "", "", "", "", ""}},
-    {"removing the top shifts the rest up", NineThen({Remove(0)}),
-     {F(8), F(7), F(6), F(5), F(4), F(3), F(2), ""}},
-    {"removing a middle place", NineThen({Remove(3)}),
-     {F(9), F(8), F(7), F(5), F(4), F(3), F(2), ""}},
-    {"removing the last place", NineThen({Remove(7)}),
-     {F(9), F(8), F(7), F(6), F(5), F(4), F(3), ""}},
-    {"removing outside the list changes nothing", {Add(F(1)), Remove(8), Remove(-1)},
+    {"a relative path is made absolute", {Add("rel.asc")}, {kCwd + "/rel.asc", "", "", "", "", "", "", ""}},
+    {"removing the top shifts the rest up", NineThen({Remove(0)}), {F(8), F(7), F(6), F(5), F(4), F(3), F(2), ""}},
+    {"removing a middle place", NineThen({Remove(3)}), {F(9), F(8), F(7), F(5), F(4), F(3), F(2), ""}},
+    {"removing the last place", NineThen({Remove(7)}), {F(9), F(8), F(7), F(6), F(5), F(4), F(3), ""}},
+    {"removing outside the list changes nothing",
+     {Add(F(1)), Remove(8), Remove(-1)},
      {F(1), "", "", "", "", "", "", ""}},
-    {"a removed place is filled from the top again", {Add(F(1)), Add(F(2)), Remove(0), Add(F(3))},
+    {"a removed place is filled from the top again",
+     {Add(F(1)), Add(F(2)), Remove(0), Add(F(3))},
      {F(3), F(1), "", "", "", "", "", ""}},
 };
 
@@ -110,8 +115,7 @@ TEST_P(RecentFileListTest, KeepsPlacesInOrder)
     EXPECT_EQ(list.IsEmpty(), GetParam().expected.front().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RecentFileListTest, testing::ValuesIn(kListCases),
-                         SPECTREL_CASE_NAMES);
+INSTANTIATE_TEST_SUITE_P(Table, RecentFileListTest, testing::ValuesIn(kListCases), SPECTREL_CASE_NAMES);
 
 TEST(RecentFileListPaths, TooLongOrEmptyIsAnInvalidPathAndChangesNothing)
 {
@@ -125,7 +129,7 @@ TEST(RecentFileListPaths, TooLongOrEmptyIsAnInvalidPathAndChangesNothing)
         } catch (const CFileException& failure) {
             EXPECT_EQ(failure.m_cause, CFileException::badPath);
         }
-        EXPECT_EQ(Places(list), (Names{F(1), "", "", "", "", "", "", ""}));
+        EXPECT_EQ(Places(list), (Names {F(1), "", "", "", "", "", "", ""}));
     }
     list.Add(CString(longest));
     EXPECT_EQ(list[0].Str(), longest);
@@ -140,15 +144,13 @@ struct DisplayCase {
 
 const DisplayCase kDisplayCases[] = {
     {"in the current folder: the file name", "/home/u/data/x.asc", "/home/u/data", "x.asc"},
-    {"in the current folder, long name: not shortened", "/home/u/a_very_long_spectrum_file_name_2024.asc",
-     "/home/u", "a_very_long_spectrum_file_name_2024.asc"},
+    {"in the current folder, long name: not shortened", "/home/u/a_very_long_spectrum_file_name_2024.asc", "/home/u",
+     "a_very_long_spectrum_file_name_2024.asc"},
     {"a subfolder of the current folder: the path", "/home/u/sub/x.asc", "/home/u", "/home/u/sub/x.asc"},
     {"short path elsewhere: unchanged", "/home/u/x.asc", "/tmp", "/home/u/x.asc"},
-    {"exactly 30 characters: unchanged", "/home/user/spectra/abcdefg.asc", "/tmp",
-     "/home/user/spectra/abcdefg.asc"},
+    {"exactly 30 characters: unchanged", "/home/user/spectra/abcdefg.asc", "/tmp", "/home/user/spectra/abcdefg.asc"},
     {"31 characters: shortened", "/home/user/spectra/abcdefgh.asc", "/tmp", "/home/.../spectra/abcdefgh.asc"},
-    {"as many last folders as fit", "/home/user/projects/spectra/2024/sample.asc", "/tmp",
-     "/home/.../2024/sample.asc"},
+    {"as many last folders as fit", "/home/user/projects/spectra/2024/sample.asc", "/tmp", "/home/.../2024/sample.asc"},
     {"only the file name fits behind the head", "/home/user/projects/spectra/long_sample_x.asc", "/tmp",
      "/home/.../long_sample_x.asc"},
     {"head, \"/...\", \"/\" and name exactly 30", "/home/u/v/w/x/y/z/sample_twenty_20.asc", "/tmp",
@@ -162,8 +164,7 @@ const DisplayCase kDisplayCases[] = {
      "spectrum_with_a_really_long_name.asc"},
     {"kept unfolded, shown folded", "/home/u/link/../x.asc", "/tmp", "/home/u/x.asc"},
     {"folded before the folder is compared", "/home/u/data/./x.asc", "/home/u/data", "x.asc"},
-    {"UTF-8 counts characters, not bytes", "/home/jürgen/spektren/grün.asc", "/tmp",
-     "/home/jürgen/spektren/grün.asc"},
+    {"UTF-8 counts characters, not bytes", "/home/jürgen/spektren/grün.asc", "/tmp", "/home/jürgen/spektren/grün.asc"},
 };
 
 class RecentFileDisplayTest : public testing::TestWithParam<DisplayCase> {};
@@ -175,8 +176,7 @@ TEST_P(RecentFileDisplayTest, ShortensToThirtyCharacters)
     EXPECT_EQ(list.GetDisplayName(0, CString(GetParam().currentDir)).Str(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RecentFileDisplayTest, testing::ValuesIn(kDisplayCases),
-                         SPECTREL_CASE_NAMES);
+INSTANTIATE_TEST_SUITE_P(Table, RecentFileDisplayTest, testing::ValuesIn(kDisplayCases), SPECTREL_CASE_NAMES);
 
 TEST(RecentFileMenu, NumbersEntriesAndDoublesAmpersands)
 {
@@ -187,7 +187,7 @@ TEST(RecentFileMenu, NumbersEntriesAndDoublesAmpersands)
     EXPECT_EQ(list.GetMenuItemText(0, "/home").Str(), "&1 /tmp/R&&D/a&&b&&&&c.asc");
     EXPECT_EQ(list.GetMenuItemText(1, "/tmp").Str(), "&2 first.asc");
 
-    const std::pair<int, const char*> prefixes[] = {{1, "&1 "}, {8, "&8 "}, {9, "&9 "},
+    const std::pair<int, const char*> prefixes[] = {{1, "&1 "},   {8, "&8 "},  {9, "&9 "},
                                                     {10, "1&0 "}, {11, "11 "}, {16, "16 "}};
     for (const auto& [number, prefix] : prefixes)
         EXPECT_EQ(RecentFileMenuPrefix(number).Str(), prefix) << number;
@@ -204,13 +204,13 @@ TEST(RecentFileProfile, ReadsEightValuesAndRewritesTheSection)
 
     CRecentFileList list = MakeList();
     list.ReadList(profile);
-    EXPECT_EQ(Places(list), (Names{"/d/one.asc", "", "/d/three.asc", "", "", "", "", "/d/eight.asc"}));
+    EXPECT_EQ(Places(list), (Names {"/d/one.asc", "", "/d/three.asc", "", "", "", "", "/d/eight.asc"}));
 
     list.Remove(0);
     list.WriteList(profile);
-    EXPECT_EQ(profile.log, (std::vector<std::string>{"delete Recent File List",
-                                                     "write Recent File List/File2=/d/three.asc",
-                                                     "write Recent File List/File7=/d/eight.asc"}));
+    EXPECT_EQ(profile.log,
+              (std::vector<std::string> {"delete Recent File List", "write Recent File List/File2=/d/three.asc",
+                                         "write Recent File List/File7=/d/eight.asc"}));
     EXPECT_EQ(profile.values.size(), 2u);
 }
 

@@ -30,13 +30,13 @@ TEST(StdProfileSettings, LoadsTheListAndThePreviewPages)
 
 TEST(StdProfileSettings, PolicyOrNoPlacesKeepNoListButReadThePreviewPages)
 {
-    for (const auto& [policy, places] : {std::pair{true, 8}, std::pair{false, 0}}) {
+    for (const auto& [policy, places] : {std::pair {true, 8}, std::pair {false, 0}}) {
         FakeProfileStore profile = StoredProfile();
         CStdProfileSettings settings = LoadStdProfileSettings(profile, policy, places);
         EXPECT_FALSE(settings.recentFileList);
         EXPECT_EQ(settings.numPreviewPages, 2u);
         SaveStdProfileSettings(profile, settings);
-        EXPECT_EQ(profile.log, (Log{"write Settings/PreviewPages=2"}));
+        EXPECT_EQ(profile.log, (Log {"write Settings/PreviewPages=2"}));
         EXPECT_EQ(profile.values.at({"Recent File List", "File1"}), "/d/a.asc");
     }
 }
@@ -47,14 +47,14 @@ TEST(StdProfileSettings, SavesTheListWholeAndPreviewPagesOnlyWhenNotZero)
     CStdProfileSettings settings = LoadStdProfileSettings(profile, false);
     EXPECT_EQ(settings.numPreviewPages, 0u);
     SaveStdProfileSettings(profile, settings);
-    EXPECT_EQ(profile.log, (Log{"delete Recent File List"}));
+    EXPECT_EQ(profile.log, (Log {"delete Recent File List"}));
 
     profile.log.clear();
     settings.recentFileList->Add("/d/c.asc");
     settings.numPreviewPages = 1;
     SaveStdProfileSettings(profile, settings);
-    EXPECT_EQ(profile.log, (Log{"delete Recent File List", "write Recent File List/File1=/d/c.asc",
-                                "write Settings/PreviewPages=1"}));
+    EXPECT_EQ(profile.log, (Log {"delete Recent File List", "write Recent File List/File1=/d/c.asc",
+                                 "write Settings/PreviewPages=1"}));
 }
 
 }  // namespace

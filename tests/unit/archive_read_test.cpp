@@ -71,7 +71,8 @@ const std::vector<LineCase>& Cases()
         // Our choices: NUL bytes are bytes; a CR followed by another byte
         // ends the line on its own, wherever the buffer ends.
         {"NUL kept", std::string("A\0B\n", 4), {std::string("A\0B", 3)}},
-        {"NUL in a long line", Bytes(5) + std::string(1, '\0') + Bytes(200) + "\nZ\n",
+        {"NUL in a long line",
+         Bytes(5) + std::string(1, '\0') + Bytes(200) + "\nZ\n",
          {Bytes(5) + std::string(1, '\0') + Bytes(200), "Z"}},
         {"NUL line", std::string("\0\n", 2), {std::string(1, '\0')}},
         {"CR then another byte", "AB\rXY\n", {"AB", "XY"}},
@@ -100,8 +101,8 @@ struct Reading {
 std::vector<Reading> Readings()
 {
     std::vector<Reading> readings;
-    for (std::size_t maxRead : {std::size_t {1}, std::size_t {2}, std::size_t {3}, std::size_t {64},
-                                std::size_t {127}, std::size_t {129}, SIZE_MAX})
+    for (std::size_t maxRead : {std::size_t {1}, std::size_t {2}, std::size_t {3}, std::size_t {64}, std::size_t {127},
+                                std::size_t {129}, SIZE_MAX})
         for (std::size_t bufferSize : {1, 2, 3, 7, 63, 64, 65, 128, 4096, 65536})
             readings.push_back({maxRead, bufferSize});
     return readings;
@@ -130,13 +131,13 @@ Lines TakeEvery(CArchive& ar, std::size_t every, char stop)
 {
     Lines taken;
     auto record = [&taken](std::string_view line) { taken.emplace_back(line); };
-    const CArchiveLines::LineTaker taker {every,
-                                     [](void* context, const ScannedLine* lines, std::size_t count) {
-                                         for (std::size_t i = 0; i < count; ++i)
-                                             (*static_cast<decltype(record)*>(context))(
-                                                 std::string_view(lines[i].begin, lines[i].length));
-                                     },
-                                     &record};
+    const CArchiveLines::LineTaker taker {
+        every,
+        [](void* context, const ScannedLine* lines, std::size_t count) {
+            for (std::size_t i = 0; i < count; ++i)
+                (*static_cast<decltype(record)*>(context))(std::string_view(lines[i].begin, lines[i].length));
+        },
+        &record};
     std::size_t skip = 0;
     for (;;) {
         CArchiveLines(ar).PassLines(skip, stop, &taker);

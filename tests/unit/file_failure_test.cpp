@@ -181,8 +181,7 @@ TEST_F(DocumentFile, SaveRefusesWhatCannotBeWritten)
     const std::string readOnly = m_dir.Write("readonly.asc", "keep\n");
     ::chmod(readOnly.c_str(), 0444);  // refused by its mode bits, also for root
     const std::string folder = m_dir.Path().string();
-    EXPECT_EQ(FailureText([&] { m_doc.OnSaveDocument(CString(readOnly)); }),
-              "Access to " + readOnly + " was denied.");
+    EXPECT_EQ(FailureText([&] { m_doc.OnSaveDocument(CString(readOnly)); }), "Access to " + readOnly + " was denied.");
     EXPECT_EQ(ReadBytes(readOnly), "keep\n");
     EXPECT_EQ(FailureText([&] { m_doc.OnSaveDocument(CString(folder)); }), "Access to " + folder + " was denied.");
     EXPECT_EQ(FailureText([&] { m_doc.OnSaveDocument(CString(m_dir / "nowhere/x.asc")); }),

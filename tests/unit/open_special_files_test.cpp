@@ -34,7 +34,6 @@ std::vector<std::string> DataLines(const CSpectrelDoc& doc)
     return lines;
 }
 
-
 TEST(OpenSpecialFiles, AFifoWithAWriterLoadsItsBytes)
 {
     TempDir dir;

@@ -178,15 +178,13 @@ SaveTargetKind LongName(std::size_t length, bool exists)
     name.append(".asc");
     std::string title = exists ? "an existing" : "a new";
     title.append(" name of ").append(std::to_string(length)).append(" bytes");
-    return {title,
-            [name, exists](const TempDir& dir) { return exists ? dir.Write(name, kOldBytes) : dir / name; },
+    return {title, [name, exists](const TempDir& dir) { return exists ? dir.Write(name, kOldBytes) : dir / name; },
             [name](const TempDir& dir, const std::string& bytes) { EXPECT_EQ(ReadBytes(dir / name), bytes); }};
 }
 
 SaveTargetKind NewFile()
 {
-    return {"a new file",
-            [](const TempDir& dir) { return dir / "new.asc"; },
+    return {"a new file", [](const TempDir& dir) { return dir / "new.asc"; },
             [](const TempDir& dir, const std::string& bytes) {
                 const mode_t mask = ::umask(0);
                 ::umask(mask);
@@ -200,7 +198,7 @@ SaveTargetKind NewFile()
 std::vector<SaveTargetKind> SaveTargetKinds()
 {
     std::vector<SaveTargetKind> kinds = {
-        CharacterDevice(), FifoWithAReader(), DotDotAfterALink(), DanglingLink(), DanglingChainAcrossFolders(),
+        CharacterDevice(), FifoWithAReader(), DotDotAfterALink(),  DanglingLink(),  DanglingChainAcrossFolders(),
         HardLinks(),       OwnerAndSetgid(),  AccessControlList(), UserAttribute(), NewFile(),
     };
     for (std::size_t length = 248; length <= 255; ++length)

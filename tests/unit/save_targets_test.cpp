@@ -136,10 +136,8 @@ TEST_P(SaveTargets, AStoppedSaveOfANewFileLeavesNothingOrTheWholeFile)
         bool unnamedOnly;
     };
     const std::vector<Case> cases = {
-        {"SIGTERM while writing", SIGTERM, false, false},
-        {"SIGINT while writing", SIGINT, false, false},
-        {"SIGHUP while writing", SIGHUP, false, false},
-        {"SIGKILL while writing", SIGKILL, false, true},
+        {"SIGTERM while writing", SIGTERM, false, false},   {"SIGINT while writing", SIGINT, false, false},
+        {"SIGHUP while writing", SIGHUP, false, false},     {"SIGKILL while writing", SIGKILL, false, true},
         {"SIGKILL after the commit", SIGKILL, true, false},
     };
     const std::string block(1 << 20, 'x');

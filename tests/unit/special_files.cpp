@@ -64,8 +64,7 @@ void FifoReader::Run()
 }
 
 FifoWriter::FifoWriter(const std::string& path, const std::string& bytes)
-    : m_keep(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
-      m_fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC)),
+    : m_keep(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), m_fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC)),
       m_thread([this, bytes] { Run(bytes); })
 {
 }

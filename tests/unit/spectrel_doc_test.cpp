@@ -69,8 +69,11 @@ struct DocCase {
 const std::vector<DocCase>& DocCases()
 {
     static const std::vector<DocCase> cases = {
-        {"two header lines, marker, five lines", "Title\nDate\n#DATA\nL1\nL2\nL3\nL4\nL5\n", 2,
-         {"L1", "L2", "L3", "L4", "L5"}, "L1\nL3\nL5\n"},
+        {"two header lines, marker, five lines",
+         "Title\nDate\n#DATA\nL1\nL2\nL3\nL4\nL5\n",
+         2,
+         {"L1", "L2", "L3", "L4", "L5"},
+         "L1\nL3\nL5\n"},
         {"no marker", "a\nb\nc\n", 1, {}, ""},
         {"marker last", "a\n#DATA", 1, {}, ""},
         {"marker last with LF", "a\n#DATA\n", 1, {}, ""},
@@ -90,8 +93,7 @@ const std::vector<DocCase>& DocCases()
         {"trailing spaces and tabs kept", "#DATA\nA  \nB\t\n", 1, {"A  ", "B\t"}, "A  \nB\t\n"},
         {"CR LF in, LF out", "h\r\n#DATA\r\nA\r\nB\r\n", 1, {"A", "B"}, "A\nB\n"},
         {"CR LF marker", "#DATA\r\nA", 1, {"A"}, "A\n"},
-        {"NUL bytes kept", std::string("#DATA\nA\0B\n", 10), 1, {std::string("A\0B", 3)},
-         std::string("A\0B\n", 4)},
+        {"NUL bytes kept", std::string("#DATA\nA\0B\n", 10), 1, {std::string("A\0B", 3)}, std::string("A\0B\n", 4)},
         {"empty file", "", 16, {}, ""},
     };
     return cases;
@@ -184,9 +186,8 @@ TEST(SpectrelDoc, EveryNthDataLineMatchesTheStore)
             CMemFile file(c.input, 7);
             CArchive ar(&file, CArchive::load, 16);
             std::string streamed;
-            ForEachNthDataLine(ar, keepEvery, [&streamed](std::string_view line) {
-                streamed.append(line).push_back('\n');
-            });
+            ForEachNthDataLine(ar, keepEvery,
+                               [&streamed](std::string_view line) { streamed.append(line).push_back('\n'); });
             EXPECT_EQ(streamed, Store(doc));
         }
 }

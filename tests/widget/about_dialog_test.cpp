@@ -55,8 +55,9 @@ TEST_F(AboutDialogTest, ShowsTheTemplateWithTheFocusOnOk)
     EXPECT_TRUE(modal);
     EXPECT_TRUE(hasIcon);
     EXPECT_TRUE(texts.contains("Spectrel Version 1.0"));
-    EXPECT_TRUE(texts.contains("This program basically drops the resolution of an ascii FTIR file. and saves every "
-                               "16th data point. This can be changed in the preferences"));
+    EXPECT_TRUE(
+        texts.contains("This program basically drops the resolution of an ascii FTIR file. and saves every "
+                       "16th data point. This can be changed in the preferences"));
     EXPECT_EQ(focused, "OK");
 }
 

@@ -61,10 +61,28 @@ const std::vector<CommandRow>& CommandTable()
         {ID_WINDOW_TILE_HORZ, "&Window", k129, false, {}, false, true},
         {ID_WINDOW_ARRANGE, "&Window", k129, false, {}, false, true},
         {ID_APP_ABOUT, "&Help", kBoth, true, {}, true, true},
-        {ID_EDIT_UNDO, nullptr, kNone, false, {kCtrl(Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}, false, false},
-        {ID_EDIT_CUT, nullptr, kNone, false, {kCtrl(Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}, false, false},
+        {ID_EDIT_UNDO,
+         nullptr,
+         kNone,
+         false,
+         {kCtrl(Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+         false,
+         false},
+        {ID_EDIT_CUT,
+         nullptr,
+         kNone,
+         false,
+         {kCtrl(Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+         false,
+         false},
         {ID_EDIT_COPY, nullptr, kNone, false, {kCtrl(Qt::Key_C), kCtrl(Qt::Key_Insert)}, false, false},
-        {ID_EDIT_PASTE, nullptr, kNone, false, {kCtrl(Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}, false, false},
+        {ID_EDIT_PASTE,
+         nullptr,
+         kNone,
+         false,
+         {kCtrl(Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+         false,
+         false},
         {ID_NEXT_PANE, nullptr, kNone, false, {QKeySequence(Qt::Key_F6)}, false, false},
         {ID_PREV_PANE, nullptr, kNone, false, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}, false, false},
     };
@@ -116,7 +134,7 @@ TEST_P(CommandTableTest, EveryCommandIsOfferedExactlyAsTheTableSays)
             CCommandRecorder recorder;
             PressKeys(keys);
             ASSERT_EQ(recorder.Commands().size(), 1u);
-            EXPECT_EQ(recorder.Commands()[0], (CDeliveredCommand{row.id, expected}));
+            EXPECT_EQ(recorder.Commands()[0], (CDeliveredCommand {row.id, expected}));
         }
         EXPECT_TRUE(m_messages->Messages().empty());
     }
@@ -169,12 +187,12 @@ TEST_F(CommandTest, FileMenusHoldTheirItemsInOrder)
             list << (action->isSeparator() ? QString("-") : action->text());
         return list;
     };
-    EXPECT_EQ(itemTexts(), QStringList({"&Open...\tCtrl+O", "-", "P&rint Setup...", "-", "Recent File", "-", "&Close",
-                                        "E&xit"}));
+    EXPECT_EQ(itemTexts(),
+              QStringList({"&Open...\tCtrl+O", "-", "P&rint Setup...", "-", "Recent File", "-", "&Close", "E&xit"}));
     NewDocument();
-    EXPECT_EQ(itemTexts(), QStringList({"&Open...\tCtrl+O", "&Close", "Save &As...", "Preferences", "-",
-                                        "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-", "Recent File",
-                                        "-", "E&xit"}));
+    EXPECT_EQ(itemTexts(),
+              QStringList({"&Open...\tCtrl+O", "&Close", "Save &As...", "Preferences", "-", "&Print...\tCtrl+P",
+                           "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
 }
 
 TEST_F(CommandTest, ViewCommandsToggleTheirBarsAndCheckMarks)
@@ -252,8 +270,8 @@ TEST_F(CommandTest, GrayedItemsShowTheirPromptOnAnOpenPopup)
     ASSERT_NE(file, nullptr);
     struct Step {
         const char* how;
-        Qt::Key key;        // or the pointer onto `nID` when Qt::Key_unknown
-        unsigned nID;       // the item highlighted after the step
+        Qt::Key key;   // or the pointer onto `nID` when Qt::Key_unknown
+        unsigned nID;  // the item highlighted after the step
         bool enabled;
         const char* prompt;
     };

@@ -85,8 +85,9 @@ public:
         const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
         const int height = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window);
         option.rect = QRect(border, border, window->width() - 2 * border, height - border);
-        const QPoint where =
-            window->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, window).center();
+        const QPoint where = window->style()
+                                 ->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, window)
+                                 .center();
         QTest::mouseMove(window, where);
         QTest::mouseClick(window, Qt::LeftButton, {}, where);
     }
@@ -127,13 +128,15 @@ struct ExitPath {
 
 const ExitPath kExitPaths[] = {
     {"ExitByMnemonic", false, [](ExitPathsTest& t) { t.ChooseByKeys(Qt::Key_F, {Qt::Key_X}); }, Ends::program},
-    {"ExitByArrowAndReturn", false, [](ExitPathsTest& t) { t.ChooseByKeys(Qt::Key_F, {Qt::Key_Up, Qt::Key_Return}); },
+    {"ExitByArrowAndReturn", false,
+     [](ExitPathsTest& t) {
+         t.ChooseByKeys(Qt::Key_F, {Qt::Key_Up, Qt::Key_Return});
+     },
      Ends::program},
     {"ExitByMouse", false, [](ExitPathsTest& t) { t.ChooseByMouse(Qt::Key_F, ID_APP_EXIT); }, Ends::program},
     {"ExitByMnemonicWithDocument", true, [](ExitPathsTest& t) { t.ChooseByKeys(Qt::Key_F, {Qt::Key_X}); },
      Ends::program},
-    {"ExitByMouseWithDocument", true, [](ExitPathsTest& t) { t.ChooseByMouse(Qt::Key_F, ID_APP_EXIT); },
-     Ends::program},
+    {"ExitByMouseWithDocument", true, [](ExitPathsTest& t) { t.ChooseByMouse(Qt::Key_F, ID_APP_EXIT); }, Ends::program},
     {"MainCloseBox", true, [](ExitPathsTest& t) { t.MainWindow()->windowHandle()->close(); }, Ends::program},
     {"CloseByMnemonic", true, [](ExitPathsTest& t) { t.ChooseByKeys(Qt::Key_F, {Qt::Key_C}); }, Ends::document},
     {"CloseByMouse", true, [](ExitPathsTest& t) { t.ChooseByMouse(Qt::Key_F, ID_FILE_CLOSE); }, Ends::document},

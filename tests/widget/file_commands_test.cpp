@@ -127,7 +127,7 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAndOpensTheChosenFile)
     const CFileDialogRequest& request = m_fileDialogs->Requests().front();
     EXPECT_TRUE(request.open);
     EXPECT_EQ(request.title, "Open");
-    EXPECT_EQ(request.filters, (std::vector<CString>{"Spectrel Files (*.asc)", "All Files (*.*)"}));
+    EXPECT_EQ(request.filters, (std::vector<CString> {"Spectrel Files (*.asc)", "All Files (*.*)"}));
     EXPECT_EQ(request.defaultExtension, "asc");
     EXPECT_TRUE(request.proposedName.IsEmpty());
 
@@ -138,7 +138,7 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAndOpensTheChosenFile)
     EXPECT_EQ(doc->m_dataLines.GetSize(), 9);
     EXPECT_EQ(doc->m_nKeepEvery, 16);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(RecentList(), std::vector<std::string>{path});
+    EXPECT_EQ(RecentList(), std::vector<std::string> {path});
     ASSERT_NE(ActiveChild(), nullptr);
     EXPECT_TRUE(ActiveChild()->IsWindowVisible());
     EXPECT_EQ(MainCaption(), "Spectrel - sample.asc");
@@ -190,13 +190,13 @@ TEST_F(FileCommandsTest, AnOpenDocumentIsOnlyActivated)
     EXPECT_EQ(DocumentCount(), 2u);
     EXPECT_EQ(ActiveDoc(), doc);
     EXPECT_EQ(static_cast<CSpectrelDoc*>(doc)->m_dataLines.GetSize(), 9);
-    EXPECT_EQ(RecentList(), (std::vector<std::string>{second, first}));
+    EXPECT_EQ(RecentList(), (std::vector<std::string> {second, first}));
 }
 
 // What opening a path that names a shortcut, or something like one, opens.
 struct ShortcutCase {
     const char* name;
-    const char* entry;      // the .desktop file's text; %T is the target's URL path
+    const char* entry;  // the .desktop file's text; %T is the target's URL path
     bool followsToTarget;
 };
 
@@ -286,7 +286,7 @@ const OpenFailure kOpenFailures[] = {
      "Failed to open document."},
     {"EndlessInput",
      [](FileCommandsTest&, const std::string&) {
-         CStringArray::SetAllocationLimitForTesting(std::size_t{1} << 20);  // the memory budget
+         CStringArray::SetAllocationLimitForTesting(std::size_t {1} << 20);  // the memory budget
          return std::string("/dev/zero");
      },
      "Failed to open document."},
@@ -305,7 +305,7 @@ TEST_P(OpenFailureTest, GivesItsOneMessageAndLeavesNothingBehind)
     std::string expected = GetParam().message;
     if (const std::size_t at = expected.find("%1"); at != std::string::npos)
         expected.replace(at, 2, path);
-    EXPECT_EQ(Messages(), std::vector<std::string>{expected});
+    EXPECT_EQ(Messages(), std::vector<std::string> {expected});
     EXPECT_EQ(DocumentCount(), 0u);
     EXPECT_TRUE(Frame()->GetChildren().empty());
     EXPECT_TRUE(RecentList().empty());
@@ -334,7 +334,7 @@ TEST_F(FileCommandsTest, NewDocumentsAreNumberedAndSaveAsProposesTheTitle)
     EXPECT_EQ(fs::file_size(target), 0u);
     EXPECT_EQ(first->GetPathName(), target.c_str());
     EXPECT_EQ(first->GetTitle(), "Spectrel1.asc");
-    EXPECT_EQ(RecentList(), std::vector<std::string>{target});
+    EXPECT_EQ(RecentList(), std::vector<std::string> {target});
 
     // The counter is not lowered by closing.
     Command(ID_FILE_CLOSE);
@@ -366,14 +366,14 @@ TEST_F(FileCommandsTest, SaveAsWritesTheSelectedLinesAndTakesTheNewPath)
     EXPECT_EQ(doc->GetPathName(), target.c_str());
     EXPECT_EQ(doc->GetTitle(), "every4.asc");
     EXPECT_EQ(doc->m_dataLines.GetSize(), 9);
-    EXPECT_EQ(RecentList(), (std::vector<std::string>{target, source}));
+    EXPECT_EQ(RecentList(), (std::vector<std::string> {target, source}));
     EXPECT_TRUE(Messages().empty());
 
     // A cancelled Save As writes nothing and changes nothing.
     m_fileDialogs->Cancel();
     Command(ID_FILE_SAVE_AS);
     EXPECT_EQ(doc->GetPathName(), target.c_str());
-    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"every4.asc", "source.asc"}));
+    EXPECT_EQ(FolderNames(), (std::vector<std::string> {"every4.asc", "source.asc"}));
 }
 
 TEST_F(FileCommandsTest, SaveReplacesAWritableFileWithoutAQuestion)
@@ -396,7 +396,7 @@ TEST_F(FileCommandsTest, SaveReplacesAWritableFileWithoutAQuestion)
     EXPECT_EQ((fs::status(path).permissions() & fs::perms::all), fs::perms(0640));
     EXPECT_EQ(doc->GetPathName(), path.c_str());
     EXPECT_EQ(doc->GetTitle(), "own.asc");
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"own.asc"});
+    EXPECT_EQ(FolderNames(), std::vector<std::string> {"own.asc"});
     EXPECT_TRUE(Messages().empty());
 }
 
@@ -501,7 +501,7 @@ TEST_P(SaveFailureTest, GivesItsOneMessageAndLeavesTargetAndDocumentAsTheyWere)
     std::string expected = failure.message;
     if (const std::size_t at = expected.find("%1"); at != std::string::npos)
         expected.replace(at, 2, target);
-    EXPECT_EQ(Messages(), std::vector<std::string>{expected});
+    EXPECT_EQ(Messages(), std::vector<std::string> {expected});
     EXPECT_EQ(FolderNames(), namesBefore);
     if (targetIsFile) {
         EXPECT_EQ(ReadAll(target), previous);
@@ -510,7 +510,7 @@ TEST_P(SaveFailureTest, GivesItsOneMessageAndLeavesTargetAndDocumentAsTheyWere)
     EXPECT_EQ(doc->GetPathName(), source.c_str());
     EXPECT_EQ(doc->GetTitle(), "source.asc");
     EXPECT_EQ(doc->m_dataLines.GetSize(), 9);
-    EXPECT_EQ(RecentList(), std::vector<std::string>{source});
+    EXPECT_EQ(RecentList(), std::vector<std::string> {source});
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, SaveFailureTest, testing::ValuesIn(kSaveFailures), SPECTREL_CASE_NAMES);

@@ -40,8 +40,7 @@ protected:
     }
 
     // Runs the real dialog; `user` acts on it once it is open.
-    static bool RunDialog(CString& fileName, const CFileDialogRequest& request,
-                          std::function<void(QFileDialog&)> user)
+    static bool RunDialog(CString& fileName, const CFileDialogRequest& request, std::function<void(QFileDialog&)> user)
     {
         QTimer::singleShot(0, [user] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -69,7 +68,7 @@ TEST_F(FileDialogTest, RequestsCarryTheSettingsOfOpenAndSaveAs)
     const CFileDialogRequest open = MakeFileDialogRequest(true, kFilter, ".asc", "ignored.asc");
     EXPECT_TRUE(open.open);
     EXPECT_EQ(open.title, "Open");
-    EXPECT_EQ(open.filters, (std::vector<CString>{"Spectrel Files (*.asc)", "All Files (*.*)"}));
+    EXPECT_EQ(open.filters, (std::vector<CString> {"Spectrel Files (*.asc)", "All Files (*.*)"}));
     EXPECT_EQ(open.defaultExtension, "asc");
     EXPECT_TRUE(open.proposedName.IsEmpty());
 
@@ -128,11 +127,11 @@ TEST_F(FileDialogTest, AllFilesListsNamesWithoutADotToo)
     ConfigureFileDialog(dialog, MakeFileDialogRequest(true, kFilter, ".asc"));
     dialog.setDirectory(m_dir.path());
 
-    const QStringList spectra{"film.asc"};
+    const QStringList spectra {"film.asc"};
     EXPECT_TRUE(QTest::qWaitFor([&] { return ListedNames(dialog) == spectra; }, 3000))
         << ListedNames(dialog).join(u',').toStdString();
     dialog.selectNameFilter(dialog.nameFilters().at(1));
-    const QStringList everything{"film", "film.asc", "film.txt"};
+    const QStringList everything {"film", "film.asc", "film.txt"};
     EXPECT_TRUE(QTest::qWaitFor([&] { return ListedNames(dialog) == everything; }, 3000))
         << ListedNames(dialog).join(u',').toStdString();
 }
@@ -152,18 +151,18 @@ TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAndCancelChangesNothing)
     QFile(existing).open(QIODevice::WriteOnly);
     bool asked = false;
     CString chosen = "unchanged";
-    const bool confirmed = RunDialog(
-        chosen, MakeFileDialogRequest(false, kFilter, ".asc", CString(existing.toStdString())),
-        [&asked](QFileDialog& dialog) {
-            QTimer::singleShot(0, [&asked, &dialog] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                asked = box && box->text().contains(QStringLiteral("already exists"));
-                if (box)
-                    box->button(QMessageBox::No)->click();
-                dialog.reject();
-            });
-            QMetaObject::invokeMethod(&dialog, "accept");
-        });
+    const bool confirmed =
+        RunDialog(chosen, MakeFileDialogRequest(false, kFilter, ".asc", CString(existing.toStdString())),
+                  [&asked](QFileDialog& dialog) {
+                      QTimer::singleShot(0, [&asked, &dialog] {
+                          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                          asked = box && box->text().contains(QStringLiteral("already exists"));
+                          if (box)
+                              box->button(QMessageBox::No)->click();
+                          dialog.reject();
+                      });
+                      QMetaObject::invokeMethod(&dialog, "accept");
+                  });
     EXPECT_TRUE(asked);
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(chosen, "unchanged");

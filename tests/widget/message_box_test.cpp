@@ -55,10 +55,10 @@ TEST_F(MessageBoxTest, ARecorderTakesTheBoxesInsteadOfShowingThem)
         CMessageBoxRecorder inner;
         EXPECT_EQ(AfxMessageBox("first"), IDOK);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(inner.Messages(), (std::vector<CShownMessage>{{"Spectrel", "first"}}));
+        EXPECT_EQ(inner.Messages(), (std::vector<CShownMessage> {{"Spectrel", "first"}}));
     }
     AfxMessageBox("second");
-    EXPECT_EQ(outer.Messages(), (std::vector<CShownMessage>{{"Spectrel", "second"}}));
+    EXPECT_EQ(outer.Messages(), (std::vector<CShownMessage> {{"Spectrel", "second"}}));
 }
 
 TEST_F(MessageBoxTest, AReportedFailureShowsExactlyItsOneMessage)
@@ -69,10 +69,10 @@ TEST_F(MessageBoxTest, AReportedFailureShowsExactlyItsOneMessage)
     ReportSaveLoadException("/d/x.asc", CMemoryException(), false);
     ReportSaveLoadException("/d/x.asc", CInvalidArgException(), true);
     ReportSaveLoadException("/d/x.asc", CMemoryException(), false, "Failed to create empty document.");
-    EXPECT_EQ(recorder.Messages(), (std::vector<CShownMessage>{{"Spectrel", "/d/x.asc was not found."},
-                                                               {"Spectrel", "Failed to open document."},
-                                                               {"Spectrel", "Failed to save document."},
-                                                               {"Spectrel", "Failed to create empty document."}}));
+    EXPECT_EQ(recorder.Messages(), (std::vector<CShownMessage> {{"Spectrel", "/d/x.asc was not found."},
+                                                                {"Spectrel", "Failed to open document."},
+                                                                {"Spectrel", "Failed to save document."},
+                                                                {"Spectrel", "Failed to create empty document."}}));
 }
 
 }  // namespace

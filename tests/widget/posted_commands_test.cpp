@@ -35,8 +35,7 @@ TEST_F(PostedCommandsTest, RunLaterInOrderWithTheirRuleAskedThen)
     EXPECT_EQ(DocumentCount(), 1u);
     ProcessEvents();
     // The second Close finds no document any more: dropped.
-    EXPECT_EQ(recorder.Commands(),
-              (std::vector<CDeliveredCommand>{{ID_FILE_CLOSE, true}, {ID_FILE_CLOSE, false}}));
+    EXPECT_EQ(recorder.Commands(), (std::vector<CDeliveredCommand> {{ID_FILE_CLOSE, true}, {ID_FILE_CLOSE, false}}));
     EXPECT_EQ(DocumentCount(), 0u);
 }
 
@@ -51,7 +50,7 @@ TEST_F(PostedCommandsTest, AWindowThatHasGoneDropsWhatWasPostedForIt)
     Frame()->OnCommand(ID_FILE_CLOSE);  // the child goes now
     Frame()->PostCall([&ran] { ran.push_back("main, second"); });
     ProcessEvents();
-    EXPECT_EQ(ran, (std::vector<const char*>{"main, first", "main, second"}));
+    EXPECT_EQ(ran, (std::vector<const char*> {"main, first", "main, second"}));
 }
 
 // A document that goes while a popup of its menu bar is open (closed by

@@ -53,11 +53,26 @@ void Type(QDialog& dialog, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-void PressOK(QDialog& dialog) { Button(dialog, "OK")->click(); }
-void PressCancel(QDialog& dialog) { Button(dialog, "Cancel")->click(); }
-void PressEnter(QDialog& dialog) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Return); }
-void PressEsc(QDialog& dialog) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Escape); }
-void CloseBox(QDialog& dialog) { dialog.close(); }
+void PressOK(QDialog& dialog)
+{
+    Button(dialog, "OK")->click();
+}
+void PressCancel(QDialog& dialog)
+{
+    Button(dialog, "Cancel")->click();
+}
+void PressEnter(QDialog& dialog)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
+}
+void PressEsc(QDialog& dialog)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Escape);
+}
+void CloseBox(QDialog& dialog)
+{
+    dialog.close();
+}
 
 // Counts the paint events of a widget.
 class PaintCounter : public QObject {
@@ -151,16 +166,66 @@ const PreferencesCase kResults[] = {
     {"Cancel", PressCancel, 5},
     {"Esc", PressEsc, 5},
     {"CloseBox", CloseBox, 5},
-    {"Typed7ThenOK", [](QDialog& d) { Type(d, "7"); PressOK(d); }, 7},
-    {"Typed7ThenEnter", [](QDialog& d) { Type(d, "7"); PressEnter(d); }, 7},
-    {"Typed7ThenCancel", [](QDialog& d) { Type(d, "7"); PressCancel(d); }, 5},
-    {"TypedWithSignAndTail", [](QDialog& d) { Type(d, " +12abc"); PressOK(d); }, 12},
+    {"Typed7ThenOK",
+     [](QDialog& d) {
+         Type(d, "7");
+         PressOK(d);
+     },
+     7},
+    {"Typed7ThenEnter",
+     [](QDialog& d) {
+         Type(d, "7");
+         PressEnter(d);
+     },
+     7},
+    {"Typed7ThenCancel",
+     [](QDialog& d) {
+         Type(d, "7");
+         PressCancel(d);
+     },
+     5},
+    {"TypedWithSignAndTail",
+     [](QDialog& d) {
+         Type(d, " +12abc");
+         PressOK(d);
+     },
+     12},
     // Refused values: OK cannot be pressed and Enter does nothing.
-    {"ZeroRefused", [](QDialog& d) { Type(d, "0"); PressEnter(d); PressOK(d); }, 5},
-    {"NegativeRefused", [](QDialog& d) { Type(d, "-3"); PressEnter(d); PressOK(d); }, 5},
-    {"LettersRefused", [](QDialog& d) { Type(d, "abc"); PressEnter(d); PressOK(d); }, 5},
-    {"EmptyRefused", [](QDialog& d) { Type(d, ""); PressEnter(d); PressOK(d); }, 5},
-    {"RefusedThenFixed", [](QDialog& d) { Type(d, "0"); Type(d, "9"); PressOK(d); }, 9},
+    {"ZeroRefused",
+     [](QDialog& d) {
+         Type(d, "0");
+         PressEnter(d);
+         PressOK(d);
+     },
+     5},
+    {"NegativeRefused",
+     [](QDialog& d) {
+         Type(d, "-3");
+         PressEnter(d);
+         PressOK(d);
+     },
+     5},
+    {"LettersRefused",
+     [](QDialog& d) {
+         Type(d, "abc");
+         PressEnter(d);
+         PressOK(d);
+     },
+     5},
+    {"EmptyRefused",
+     [](QDialog& d) {
+         Type(d, "");
+         PressEnter(d);
+         PressOK(d);
+     },
+     5},
+    {"RefusedThenFixed",
+     [](QDialog& d) {
+         Type(d, "0");
+         Type(d, "9");
+         PressOK(d);
+     },
+     9},
 };
 
 TEST_P(PreferencesResultTest, LeavesTheInterval)
@@ -181,9 +246,14 @@ TEST_F(PreferencesDialogTest, OKIsEnabledExactlyForValuesOfOneAndMore)
     NewDocument();
     ASSERT_TRUE(RunPreferences([](QDialog& dialog) {
         QPushButton* ok = Button(dialog, "OK");
-        for (const auto& [text, enabled] : std::initializer_list<std::pair<const char*, bool>>{
-                 {"0", false}, {"-3", false}, {"abc", false}, {"", false}, {"7", true},
-                 {"1", true}, {"2147483648", false}, {"4294967312", true}}) {
+        for (const auto& [text, enabled] : std::initializer_list<std::pair<const char*, bool>> {{"0", false},
+                                                                                                {"-3", false},
+                                                                                                {"abc", false},
+                                                                                                {"", false},
+                                                                                                {"7", true},
+                                                                                                {"1", true},
+                                                                                                {"2147483648", false},
+                                                                                                {"4294967312", true}}) {
             Type(dialog, text);
             EXPECT_EQ(ok->isEnabled(), enabled) << text;
         }
@@ -194,7 +264,10 @@ TEST_F(PreferencesDialogTest, ModifiedFlagIsLeftAlone)
 {
     CSpectrelDoc* doc = NewDocument();
     doc->SetModifiedFlag(true);
-    ASSERT_TRUE(RunPreferences([](QDialog& d) { Type(d, "3"); PressOK(d); }));
+    ASSERT_TRUE(RunPreferences([](QDialog& d) {
+        Type(d, "3");
+        PressOK(d);
+    }));
     EXPECT_EQ(doc->m_nKeepEvery, 3);
     EXPECT_TRUE(doc->IsModified());
 }
@@ -204,7 +277,10 @@ TEST_F(PreferencesDialogTest, EachDocumentKeepsItsOwnInterval)
     CSpectrelDoc* first = NewDocument();
     CSpectrelDoc* second = NewDocument();
     ASSERT_EQ(Frame()->GetActiveDocument(), second);
-    ASSERT_TRUE(RunPreferences([](QDialog& d) { Type(d, "4"); PressOK(d); }));
+    ASSERT_TRUE(RunPreferences([](QDialog& d) {
+        Type(d, "4");
+        PressOK(d);
+    }));
     EXPECT_EQ(second->m_nKeepEvery, 4);
     EXPECT_EQ(first->m_nKeepEvery, 16);
 }

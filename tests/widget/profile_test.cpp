@@ -28,7 +28,10 @@ protected:
         ::setenv("XDG_CONFIG_HOME", qPrintable(m_config), 1);
     }
 
-    QString IniPath() const { return m_config + QStringLiteral("/Local AppWizard-Generated Applications/Spectrel.ini"); }
+    QString IniPath() const
+    {
+        return m_config + QStringLiteral("/Local AppWizard-Generated Applications/Spectrel.ini");
+    }
 
     void WriteFile(const QString& path, const QByteArray& text) const
     {
@@ -73,7 +76,8 @@ TEST_F(ProfileTest, LivesWhereQSettingsPutsTheUserIniFile)
 {
     const CProfile profile(kCompany, kApplication);
     EXPECT_EQ(profile.FileName(), IniPath());
-    const QSettings reference(QSettings::IniFormat, QSettings::UserScope, kCompany.GetString(), kApplication.GetString());
+    const QSettings reference(QSettings::IniFormat, QSettings::UserScope, kCompany.GetString(),
+                              kApplication.GetString());
     EXPECT_EQ(reference.fileName(), IniPath());
 
     ::unsetenv("XDG_CONFIG_HOME");
@@ -102,27 +106,28 @@ TEST_F(ProfileTest, WrittenAtExitAndReadBackByTheNextRun)
         settings.numPreviewPages = 2;
         Save(settings);
     }
-    EXPECT_EQ(KeysOf("Recent File List"), (QStringList{"File1", "File2", "File3", "File4"}));
+    EXPECT_EQ(KeysOf("Recent File List"), (QStringList {"File1", "File2", "File3", "File4"}));
 
     const CStdProfileSettings next = Load();
-    EXPECT_EQ(Places(next), (std::vector<std::string>{latin1Path, "/data/R&D lab/ä spectrum.asc",
-                                                      "/data/a,b;c=d \"e\" #f @g\\h/ x.asc", "/data/first.asc",
-                                                      "", "", "", ""}));
+    EXPECT_EQ(Places(next),
+              (std::vector<std::string> {latin1Path, "/data/R&D lab/ä spectrum.asc",
+                                         "/data/a,b;c=d \"e\" #f @g\\h/ x.asc", "/data/first.asc", "", "", "", ""}));
     EXPECT_EQ(next.numPreviewPages, 2u);
 }
 
 TEST_F(ProfileTest, RecentSectionIsDeletedAndRewrittenOtherSectionsStay)
 {
-    WriteFile(IniPath(), "[Recent%20File%20List]\nFile1=/d/1.asc\nFile2=/d/2.asc\nFile3=/d/3.asc\n"
-                         "File8=/d/8.asc\nStray=/d/stray.asc\n\n[Other]\nKeep=yes\n");
+    WriteFile(IniPath(),
+              "[Recent%20File%20List]\nFile1=/d/1.asc\nFile2=/d/2.asc\nFile3=/d/3.asc\n"
+              "File8=/d/8.asc\nStray=/d/stray.asc\n\n[Other]\nKeep=yes\n");
     CStdProfileSettings settings = Load();
-    EXPECT_EQ(Places(settings), (std::vector<std::string>{"/d/1.asc", "/d/2.asc", "/d/3.asc", "", "", "", "",
-                                                          "/d/8.asc"}));
+    EXPECT_EQ(Places(settings),
+              (std::vector<std::string> {"/d/1.asc", "/d/2.asc", "/d/3.asc", "", "", "", "", "/d/8.asc"}));
     settings.recentFileList->Remove(1);
     Save(settings);
 
-    EXPECT_EQ(KeysOf("Recent File List"), (QStringList{"File1", "File2", "File7"}));
-    EXPECT_EQ(Places(Load()), (std::vector<std::string>{"/d/1.asc", "/d/3.asc", "", "", "", "", "/d/8.asc", ""}));
+    EXPECT_EQ(KeysOf("Recent File List"), (QStringList {"File1", "File2", "File7"}));
+    EXPECT_EQ(Places(Load()), (std::vector<std::string> {"/d/1.asc", "/d/3.asc", "", "", "", "", "/d/8.asc", ""}));
     EXPECT_EQ(QSettings(IniPath(), QSettings::IniFormat).value("Other/Keep").toString(), "yes");
     EXPECT_TRUE(KeysOf("Settings").isEmpty()) << "PreviewPages 0 is not written";
 }
@@ -183,7 +188,7 @@ TEST_F(ProfileTest, TheInstanceThatEndsLastDecides)
 
     SaveStdProfileSettings(profile, first);
     profile.Flush();
-    EXPECT_EQ(Places(Load()), (std::vector<std::string>{"/d/first.asc", "/d/old.asc", "", "", "", "", "", ""}));
+    EXPECT_EQ(Places(Load()), (std::vector<std::string> {"/d/first.asc", "/d/old.asc", "", "", "", "", "", ""}));
 }
 
 TEST_F(ProfileTest, PolicyValueTurnsTheRecentListOff)

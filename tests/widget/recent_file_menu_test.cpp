@@ -9,7 +9,6 @@
 #include "framework/ui/recent_file_list.h"
 #include "res/resource_ids.h"
 
-
 #include <QAction>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -138,8 +137,8 @@ TEST_F(RecentFileMenuTest, ChoosingAnEntryOpensItAndShowsItsPrompt)
     ASSERT_NE(Frame()->GetActiveDocument(), nullptr);
     EXPECT_EQ(Frame()->GetActiveDocument()->GetPathName(), first.c_str());
     // The opened entry moves to the top.
-    EXPECT_EQ(RecentItems(), (std::vector<Item>{{"&1 first.asc", ID_FILE_MRU_FILE1, true},
-                                               {"&2 second.asc", ID_FILE_MRU_FILE1 + 1, true}}));
+    EXPECT_EQ(RecentItems(), (std::vector<Item> {{"&1 first.asc", ID_FILE_MRU_FILE1, true},
+                                                 {"&2 second.asc", ID_FILE_MRU_FILE1 + 1, true}}));
     EXPECT_TRUE(m_messages->Messages().empty());
 }
 
@@ -160,7 +159,7 @@ TEST_F(RecentFileMenuTest, AnEntryWhoseFileIsGoneIsRemovedAfterItsMessage)
     ASSERT_EQ(m_messages->Messages().size(), 1u);
     EXPECT_EQ(m_messages->Messages().front().text, CString((gone + " was not found.").c_str()));
     EXPECT_EQ(Frame()->GetActiveDocument(), nullptr);
-    EXPECT_EQ(RecentItems(), (std::vector<Item>{{"&1 kept.asc", ID_FILE_MRU_FILE1, true}}));
+    EXPECT_EQ(RecentItems(), (std::vector<Item> {{"&1 kept.asc", ID_FILE_MRU_FILE1, true}}));
 
     // The last entry gone, the placeholder is back.
     fs::remove(kept);

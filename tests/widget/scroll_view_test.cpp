@@ -66,8 +66,8 @@ TEST(ScrollArithmetic, StepsBarsAndRangeFollowTheExtent)
 
 TEST(ScrollArithmetic, RangesBeyond32BitsAreMappedAndReachTheEnd)
 {
-    for (const std::int64_t range : {std::int64_t{560}, std::int64_t{INT_MAX}, std::int64_t{INT_MAX} + 1,
-                                     std::int64_t{16} * (std::int64_t{INT_MAX} - 1)}) {
+    for (const std::int64_t range : {std::int64_t {560}, std::int64_t {INT_MAX}, std::int64_t {INT_MAX} + 1,
+                                     std::int64_t {16} * (std::int64_t {INT_MAX} - 1)}) {
         SCOPED_TRACE(range);
         const ScrollBarMapping mapping(range);
         EXPECT_LE(mapping.BarMaximum(), INT_MAX);
@@ -87,8 +87,8 @@ TEST(RowLayout, RowsMeetingABandIncludeEveryRowThatTouchesIt)
     struct Row {
         std::int64_t top, bottom, pitch, count;
     };
-    const Row rows[] = {{0, 400, 16, 59}, {560, 960, 16, 59}, {17, 18, 16, 59}, {0, 0, 16, 0},
-                        {736000000, 736000400, 16, 46000000}};
+    const Row rows[] = {
+        {0, 400, 16, 59}, {560, 960, 16, 59}, {17, 18, 16, 59}, {0, 0, 16, 0}, {736000000, 736000400, 16, 46000000}};
     for (const Row& row : rows) {
         const RowSpan span = RowsMeeting(row.top, row.bottom, row.pitch, row.count);
         for (std::int64_t i = 0; i < std::min<std::int64_t>(row.count, 100); ++i) {
@@ -168,8 +168,9 @@ protected:
         const int sx = metrics.horizontalAdvance("i222");
         const int sy = metrics.height();
         for (std::size_t i = 0; i < rows.size(); ++i)
-            painter.drawText(QPoint(sx, static_cast<int>((static_cast<std::int64_t>(i) + 1) * sy - Position()) + metrics.ascent()),
-                             rows[i]);
+            painter.drawText(
+                QPoint(sx, static_cast<int>((static_cast<std::int64_t>(i) + 1) * sy - Position()) + metrics.ascent()),
+                rows[i]);
         return expected;
     }
 
@@ -182,10 +183,10 @@ TEST_F(ScrollViewTest, StartsAt800By800UntilTheInitialUpdateMeasuresTheDocument)
 {
     const CSize sample = CDC().GetTextExtent("i222");
     // Ctrl+N made an empty document: extent (1, sy), no bar.
-    EXPECT_EQ(m_view->GetTotalSize(), (CSize64{1, sample.cy}));
+    EXPECT_EQ(m_view->GetTotalSize(), (CSize64 {1, sample.cy}));
     EXPECT_FALSE(m_view->IsScrollBarShown(Qt::Vertical));
     FillDocument(59);
-    EXPECT_EQ(m_view->GetTotalSize(), (CSize64{1, 60 * sample.cy}));
+    EXPECT_EQ(m_view->GetTotalSize(), (CSize64 {1, 60 * sample.cy}));
     EXPECT_EQ(m_view->GetPageStep().cy, 60 * sample.cy / 10);
     EXPECT_EQ(m_view->GetLineStep().cy, 60 * sample.cy / 100);
 }
@@ -210,8 +211,12 @@ TEST_F(ScrollViewTest, UserScrollingMovesByTheStepsOfTheExample)
         {"half a notch waits for the other half", [this] { Wheel(-60); }, 132},
         {"the other half", [this] { Wheel(-60); }, 159},
         {"arrow up", [this] { Act(QAbstractSlider::SliderSingleStepSub); }, 150},
-        {"keys do nothing", [this] { for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down, Qt::Key_End, Qt::Key_Home})
-                                          QTest::keyClick(m_area->viewport(), key); }, 150},
+        {"keys do nothing",
+         [this] {
+             for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down, Qt::Key_End, Qt::Key_Home})
+                 QTest::keyClick(m_area->viewport(), key);
+         },
+         150},
         {"bottom", [this] { Act(QAbstractSlider::SliderToMaximum); }, 560},
         {"past the end is clamped", [this] { Act(QAbstractSlider::SliderPageStepAdd); }, 560},
         {"top", [this] { Act(QAbstractSlider::SliderToMinimum); }, 0},

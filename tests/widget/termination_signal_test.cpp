@@ -89,6 +89,8 @@ const TerminationCase kTerminationCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalTest, ::testing::ValuesIn(kTerminationCases),
-                         [](const ::testing::TestParamInfo<TerminationCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<TerminationCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace

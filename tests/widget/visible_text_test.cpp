@@ -126,8 +126,9 @@ TEST_F(VisibleTextTest, EncodingIsDecidedOnTheLineOrAWindowOfIt)
 
 TEST_F(VisibleTextTest, WholeTextsDecodeAsTheRuleSays)
 {
-    const std::string samples[] = {"", "caf\xe9", "caf\xc3\xa9", "\xef\xbb\xbf#DATA", "a\tb\t", "\xff\xfe",
-                                   std::string("A\0B", 3), "\xe2\x82\xac 5", "\xe2\x82"};
+    const std::string samples[] = {"",        "caf\xe9",  "caf\xc3\xa9",          "\xef\xbb\xbf#DATA",
+                                   "a\tb\t",  "\xff\xfe", std::string("A\0B", 3), "\xe2\x82\xac 5",
+                                   "\xe2\x82"};
     for (const std::string& bytes : samples) {
         SCOPED_TRACE(bytes);
         EXPECT_EQ(ShownText(bytes), ReferenceText(bytes));
@@ -172,7 +173,8 @@ TEST_F(VisibleTextTest, OnlyTheStartOfALongLineThatCanShowIsDecoded)
             const QString start = ReferenceText(Start(c.line, 64 * 1024));
             ASSERT_TRUE(start.startsWith(visible));
             EXPECT_GE(metrics.horizontalAdvance(visible), width);
-            EXPECT_LE(static_cast<std::size_t>(visible.size()), DrawnBound(painter.font(), start, width, c.unitsPerCell));
+            EXPECT_LE(static_cast<std::size_t>(visible.size()),
+                      DrawnBound(painter.font(), start, width, c.unitsPerCell));
         }
 }
 
@@ -239,7 +241,8 @@ TEST_F(VisibleTextTest, AScaledPainterDrawsTheStartThatCoversItsDevice)
         CDC dc(&painter);
         dc.TextOut(0, 0, digits);
         const qreal covered = kWidth / scale;
-        EXPECT_GE(QFontMetricsF(painter.font()).horizontalAdvance(start.left(static_cast<qsizetype>(dc.GetCharactersDrawn()))),
+        EXPECT_GE(QFontMetricsF(painter.font())
+                      .horizontalAdvance(start.left(static_cast<qsizetype>(dc.GetCharactersDrawn()))),
                   covered);
         painter.end();
 

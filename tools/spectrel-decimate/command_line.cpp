@@ -49,7 +49,7 @@ struct Switch {
     Apply apply;
 };
 
-constexpr std::array<Switch, 6> kSwitches{{
+constexpr std::array<Switch, 6> kSwitches {{
     {"-n", true, SetKeepEvery},
     {"-o", true, SetOutput},
     {"-d", true, SetFolder},

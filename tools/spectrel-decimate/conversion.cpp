@@ -98,8 +98,7 @@ void ConvertTo(CFile& input, const CString& target, int keepEvery)
 
 class Converter {
 public:
-    Converter(const DecimateOptions& options, std::ostream& messages)
-        : m_options(options), m_messages(messages)
+    Converter(const DecimateOptions& options, std::ostream& messages) : m_options(options), m_messages(messages)
     {
         for (const CString& input : options.inputs)
             if (input != "-")
