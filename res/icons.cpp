@@ -92,11 +92,8 @@ const char* const kIcon129[] = {
 const char* const* FindIconResource(unsigned id)
 {
     switch (id) {
-    case IDR_MAINFRAME:
-        return kIcon128;
-    case IDR_SPECTRTYPE:
-        return kIcon129;
-    default:
-        return nullptr;
+    case IDR_MAINFRAME: return kIcon128;
+    case IDR_SPECTRTYPE: return kIcon129;
+    default: return nullptr;
     }
 }

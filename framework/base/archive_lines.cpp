@@ -6,10 +6,8 @@ CArchiveLines::Pass CArchiveLines::PassLines(std::size_t& skip, char stop, const
     ar.CheckMode(CArchive::load);
     while (skip > 0 || taker) {
         switch (ar.Advance()) {
-        case CArchive::Step::ready:
-            break;
-        case CArchive::Step::again:
-            continue;
+        case CArchive::Step::ready: break;
+        case CArchive::Step::again: continue;
         case CArchive::Step::emptyLine:
             if (skip > 0) {
                 --skip;
@@ -20,8 +18,7 @@ CArchiveLines::Pass CArchiveLines::PassLines(std::size_t& skip, char stop, const
             }
             continue;
         case CArchive::Step::lastLine:  // never between lines: nothing is carried there
-        case CArchive::Step::end:
-            return Pass::end;
+        case CArchive::Step::end: return Pass::end;
         }
         // Between lines nothing is carried: the read position starts a line.
         if (*ar.m_pos == stop)

@@ -104,21 +104,16 @@ bool CArchiveLines::ForEachLinePiece(Visit&& visit)
     ar.CheckMode(CArchive::load);
     for (;;) {
         switch (ar.Advance()) {
-        case CArchive::Step::ready:
-            break;
-        case CArchive::Step::again:
-            continue;
+        case CArchive::Step::ready: break;
+        case CArchive::Step::again: continue;
         // Empty pieces point into the buffer too: a null view is no range
         // for memcpy.
         case CArchive::Step::emptyLine:
             if (!visit(std::string_view(ar.m_pos, 0), true, true))
                 return true;
             continue;
-        case CArchive::Step::lastLine:
-            visit(std::string_view(ar.m_pos, 0), false, true);
-            return false;
-        case CArchive::Step::end:
-            return false;
+        case CArchive::Step::lastLine: visit(std::string_view(ar.m_pos, 0), false, true); return false;
+        case CArchive::Step::end: return false;
         }
         const char* lineEnd = FindLineEnd(ar.m_pos, ar.m_end);
         const std::string_view piece(ar.m_pos, static_cast<std::size_t>(lineEnd - ar.m_pos));

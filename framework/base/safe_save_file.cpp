@@ -100,12 +100,10 @@ bool CSafeSaveFile::OpenForSave(const CString& target, CFileException* error)
     m_kind = resolved.kind;
     m_strDestination = resolved.path;
     switch (resolved.kind) {
-    case SaveTarget::Kind::inPlace:
-        return OpenInPlace(resolved, error);
+    case SaveTarget::Kind::inPlace: return OpenInPlace(resolved, error);
     case SaveTarget::Kind::newFile:
         return OpenTemporary(0666, error);  // as the umask and the folder's default ACL allow
-    case SaveTarget::Kind::existing:
-        break;
+    case SaveTarget::Kind::existing: break;
     }
     if (IsReadOnly(m_strDestination, resolved.info))
         return Fail(error, EACCES, m_strFileName);

@@ -14,14 +14,10 @@ namespace {
 const char* IndicatorName(unsigned nIndicatorID)
 {
     switch (nIndicatorID) {
-    case ID_INDICATOR_CAPS:
-        return "Caps Lock";
-    case ID_INDICATOR_NUM:
-        return "Num Lock";
-    case ID_INDICATOR_SCRL:
-        return "Scroll Lock";
-    default:
-        return nullptr;
+    case ID_INDICATOR_CAPS: return "Caps Lock";
+    case ID_INDICATOR_NUM: return "Num Lock";
+    case ID_INDICATOR_SCRL: return "Scroll Lock";
+    default: return nullptr;
     }
 }
 

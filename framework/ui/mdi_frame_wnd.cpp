@@ -319,17 +319,10 @@ void CMDIFrameWnd::OnWindowNew()
 void CMDIFrameWnd::OnMDIWindowCmd(unsigned nID)
 {
     switch (nID) {
-    case ID_WINDOW_CASCADE:
-        m_pMdiArea->cascadeSubWindows();
-        break;
-    case ID_WINDOW_TILE_HORZ:
-        TileHorizontally();
-        break;
-    case ID_WINDOW_ARRANGE:
-        ArrangeIcons();
-        break;
-    default:
-        break;
+    case ID_WINDOW_CASCADE: m_pMdiArea->cascadeSubWindows(); break;
+    case ID_WINDOW_TILE_HORZ: TileHorizontally(); break;
+    case ID_WINDOW_ARRANGE: ArrangeIcons(); break;
+    default: break;
     }
 }
 

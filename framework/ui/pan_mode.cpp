@@ -81,11 +81,8 @@ bool CPanMode::eventFilter(QObject*, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        Stop();
-        return true;  // the key or click only ends the mode
-    default:
-        return false;
+    case QEvent::MouseButtonDblClick: Stop(); return true;  // the key or click only ends the mode
+    default: return false;
     }
 }
 

@@ -201,29 +201,16 @@ void CScrollView::OnScrollBarAction(Qt::Orientation orientation, int action)
     const std::int64_t range = vertical ? m_range.cy : m_range.cx;
     std::int64_t target = position;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-        target = position + line;
-        break;
-    case QAbstractSlider::SliderSingleStepSub:
-        target = position - line;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        target = position + page;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        target = position - page;
-        break;
-    case QAbstractSlider::SliderToMinimum:
-        target = 0;
-        break;
-    case QAbstractSlider::SliderToMaximum:
-        target = range;
-        break;
+    case QAbstractSlider::SliderSingleStepAdd: target = position + line; break;
+    case QAbstractSlider::SliderSingleStepSub: target = position - line; break;
+    case QAbstractSlider::SliderPageStepAdd: target = position + page; break;
+    case QAbstractSlider::SliderPageStepSub: target = position - page; break;
+    case QAbstractSlider::SliderToMinimum: target = 0; break;
+    case QAbstractSlider::SliderToMaximum: target = range; break;
     case QAbstractSlider::SliderMove:
         target = (vertical ? m_vMapping : m_hMapping).FromBar(Bar(orientation)->sliderPosition());
         break;
-    default:
-        break;
+    default: break;
     }
     if (vertical)
         ScrollToPosition({m_scrollPos.x, target});

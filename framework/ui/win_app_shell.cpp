@@ -13,18 +13,15 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info) const
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
 {
     switch (info.m_nShellCommand) {
-    case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(info.m_strFileName.GetString()) != nullptr;
-    case CCommandLineInfo::FileNew:
-        return true;
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName.GetString()) != nullptr;
+    case CCommandLineInfo::FileNew: return true;
     // Print, print to, DDE, register and unregister are carried out with
     // the shell integration; until then they have no effect.
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::FileDDE:
     case CCommandLineInfo::AppRegister:
-    case CCommandLineInfo::AppUnregister:
-        break;
+    case CCommandLineInfo::AppUnregister: break;
     }
     return true;
 }

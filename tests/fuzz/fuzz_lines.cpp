@@ -159,21 +159,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CMemFile file(bytes, maxRead);
     CArchive ar(&file, CArchive::load, bufferSize);
     switch (way) {
-    case 0:
-        ReadAll(ar, expected);
-        break;
-    case 1:
-        SkipAndRead(ar, expected, count, StopByte(bytes, data[3]));
-        break;
-    case 2:
-        KeepEveryNth(ar, expected, static_cast<int>(count));
-        break;
-    case 3:
-        ReadPieces(ar, expected, bufferSize);
-        break;
-    default:
-        Convert(ar, expected, static_cast<int>(count), 1 + data[2] / 5 % 40);
-        break;
+    case 0: ReadAll(ar, expected); break;
+    case 1: SkipAndRead(ar, expected, count, StopByte(bytes, data[3])); break;
+    case 2: KeepEveryNth(ar, expected, static_cast<int>(count)); break;
+    case 3: ReadPieces(ar, expected, bufferSize); break;
+    default: Convert(ar, expected, static_cast<int>(count), 1 + data[2] / 5 % 40); break;
     }
     return 0;
 }

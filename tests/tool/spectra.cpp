@@ -26,26 +26,13 @@ std::string MixedSpectrum(int points, unsigned seed)
     for (int i = 0; i < points; ++i) {
         std::string line;
         switch (pick(40)) {
-        case 0:
-            break;  // empty
-        case 1:
-            line = "#DATA again";
-            break;
-        case 2:
-            line = "#comment-like data";
-            break;
-        case 3:
-            line = std::string("nul\0inside", 10);
-            break;
-        case 4:
-            line = "\xE9\xFF high";
-            break;
-        case 5:
-            line = std::string(70000 + pick(1000), 'L');
-            break;
-        default:
-            line = std::to_string(4000.0 - i) + "\t" + std::to_string(pick(100000));
-            break;
+        case 0: break;  // empty
+        case 1: line = "#DATA again"; break;
+        case 2: line = "#comment-like data"; break;
+        case 3: line = std::string("nul\0inside", 10); break;
+        case 4: line = "\xE9\xFF high"; break;
+        case 5: line = std::string(70000 + pick(1000), 'L'); break;
+        default: line = std::to_string(4000.0 - i) + "\t" + std::to_string(pick(100000)); break;
         }
         bytes += line;
         const unsigned end = pick(10);

@@ -34,9 +34,13 @@ struct CommandRow {
     bool withDocument;     // available with one active
 };
 
-const QKeySequence kCtrl(Qt::Key key)
+QKeySequence Chord(Qt::Modifier modifier, Qt::Key key)
 {
-    return QKeySequence(Qt::CTRL | key);
+    return QKeySequence(modifier | key);
+}
+QKeySequence kCtrl(Qt::Key key)
+{
+    return Chord(Qt::CTRL, key);
 }
 
 const std::vector<CommandRow>& CommandTable()
@@ -61,30 +65,12 @@ const std::vector<CommandRow>& CommandTable()
         {ID_WINDOW_TILE_HORZ, "&Window", k129, false, {}, false, true},
         {ID_WINDOW_ARRANGE, "&Window", k129, false, {}, false, true},
         {ID_APP_ABOUT, "&Help", kBoth, true, {}, true, true},
-        {ID_EDIT_UNDO,
-         nullptr,
-         kNone,
-         false,
-         {kCtrl(Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)},
-         false,
-         false},
-        {ID_EDIT_CUT,
-         nullptr,
-         kNone,
-         false,
-         {kCtrl(Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
-         false,
-         false},
+        {ID_EDIT_UNDO, nullptr, kNone, false, {kCtrl(Qt::Key_Z), Chord(Qt::ALT, Qt::Key_Backspace)}, false, false},
+        {ID_EDIT_CUT, nullptr, kNone, false, {kCtrl(Qt::Key_X), Chord(Qt::SHIFT, Qt::Key_Delete)}, false, false},
         {ID_EDIT_COPY, nullptr, kNone, false, {kCtrl(Qt::Key_C), kCtrl(Qt::Key_Insert)}, false, false},
-        {ID_EDIT_PASTE,
-         nullptr,
-         kNone,
-         false,
-         {kCtrl(Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
-         false,
-         false},
+        {ID_EDIT_PASTE, nullptr, kNone, false, {kCtrl(Qt::Key_V), Chord(Qt::SHIFT, Qt::Key_Insert)}, false, false},
         {ID_NEXT_PANE, nullptr, kNone, false, {QKeySequence(Qt::Key_F6)}, false, false},
-        {ID_PREV_PANE, nullptr, kNone, false, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}, false, false},
+        {ID_PREV_PANE, nullptr, kNone, false, {Chord(Qt::SHIFT, Qt::Key_F6)}, false, false},
     };
     return rows;
 }

@@ -160,73 +160,26 @@ struct PreferencesCase {
 
 class PreferencesResultTest : public PreferencesDialogTest, public testing::WithParamInterface<PreferencesCase> {};
 
+// One case a line reads best here.
+// clang-format off
 const PreferencesCase kResults[] = {
     {"OKWithoutEditing", PressOK, 16},
     {"EnterAtOnce", PressEnter, 16},
     {"Cancel", PressCancel, 5},
     {"Esc", PressEsc, 5},
     {"CloseBox", CloseBox, 5},
-    {"Typed7ThenOK",
-     [](QDialog& d) {
-         Type(d, "7");
-         PressOK(d);
-     },
-     7},
-    {"Typed7ThenEnter",
-     [](QDialog& d) {
-         Type(d, "7");
-         PressEnter(d);
-     },
-     7},
-    {"Typed7ThenCancel",
-     [](QDialog& d) {
-         Type(d, "7");
-         PressCancel(d);
-     },
-     5},
-    {"TypedWithSignAndTail",
-     [](QDialog& d) {
-         Type(d, " +12abc");
-         PressOK(d);
-     },
-     12},
+    {"Typed7ThenOK", [](QDialog& d) { Type(d, "7"); PressOK(d); }, 7},
+    {"Typed7ThenEnter", [](QDialog& d) { Type(d, "7"); PressEnter(d); }, 7},
+    {"Typed7ThenCancel", [](QDialog& d) { Type(d, "7"); PressCancel(d); }, 5},
+    {"TypedWithSignAndTail", [](QDialog& d) { Type(d, " +12abc"); PressOK(d); }, 12},
     // Refused values: OK cannot be pressed and Enter does nothing.
-    {"ZeroRefused",
-     [](QDialog& d) {
-         Type(d, "0");
-         PressEnter(d);
-         PressOK(d);
-     },
-     5},
-    {"NegativeRefused",
-     [](QDialog& d) {
-         Type(d, "-3");
-         PressEnter(d);
-         PressOK(d);
-     },
-     5},
-    {"LettersRefused",
-     [](QDialog& d) {
-         Type(d, "abc");
-         PressEnter(d);
-         PressOK(d);
-     },
-     5},
-    {"EmptyRefused",
-     [](QDialog& d) {
-         Type(d, "");
-         PressEnter(d);
-         PressOK(d);
-     },
-     5},
-    {"RefusedThenFixed",
-     [](QDialog& d) {
-         Type(d, "0");
-         Type(d, "9");
-         PressOK(d);
-     },
-     9},
+    {"ZeroRefused", [](QDialog& d) { Type(d, "0"); PressEnter(d); PressOK(d); }, 5},
+    {"NegativeRefused", [](QDialog& d) { Type(d, "-3"); PressEnter(d); PressOK(d); }, 5},
+    {"LettersRefused", [](QDialog& d) { Type(d, "abc"); PressEnter(d); PressOK(d); }, 5},
+    {"EmptyRefused", [](QDialog& d) { Type(d, ""); PressEnter(d); PressOK(d); }, 5},
+    {"RefusedThenFixed", [](QDialog& d) { Type(d, "0"); Type(d, "9"); PressOK(d); }, 9},
 };
+// clang-format on
 
 TEST_P(PreferencesResultTest, LeavesTheInterval)
 {

@@ -14,14 +14,9 @@ int RunDecimate(const std::vector<std::string>& args, std::ostream& out, std::os
         return 2;
     }
     switch (parsed.options.action) {
-    case DecimateOptions::Action::help:
-        out << UsageText();
-        return 0;
-    case DecimateOptions::Action::version:
-        out << "spectrel-decimate " << SPECTREL_VERSION << "\n";
-        return 0;
-    case DecimateOptions::Action::convert:
-        break;
+    case DecimateOptions::Action::help: out << UsageText(); return 0;
+    case DecimateOptions::Action::version: out << "spectrel-decimate " << SPECTREL_VERSION << "\n"; return 0;
+    case DecimateOptions::Action::convert: break;
     }
     return ConvertAll(parsed.options, err);
 }
