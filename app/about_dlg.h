@@ -2,7 +2,7 @@
 // CAboutDlg: the About box, dialog template 100. OK, Enter, Esc and the
 // close box end it; nothing else happens.
 
-#include "framework/ui/dialog.h"
+#include "framework/ui/dialogs/dialog.h"
 
 class CAboutDlg : public CDialog {
 public:

@@ -2,7 +2,7 @@
 // CChildFrame: the document window. All its behaviour is the framework's
 // MDI child window; the document template creates it by class name.
 
-#include "framework/ui/mdi_child_wnd.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
 
 class CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)

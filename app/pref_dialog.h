@@ -7,7 +7,7 @@
 // disabled while the text stands for such a number (Enter then does
 // nothing), and enabled again as soon as it stands for 1 or more.
 
-#include "framework/ui/dialog.h"
+#include "framework/ui/dialogs/dialog.h"
 
 class PrefDialog : public CDialog {
     DECLARE_DYNAMIC(PrefDialog)

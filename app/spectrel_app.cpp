@@ -6,8 +6,8 @@
 #include "spectrel_doc.h"
 #include "spectrel_view.h"
 
-#include "framework/ui/command_line_info.h"
-#include "framework/ui/doc_template.h"
+#include "framework/ui/models/command_line_info.h"
+#include "framework/ui/application/doc_template.h"
 #include "res/resource_ids.h"
 #include "res/resources.h"
 

@@ -6,7 +6,7 @@
 // document is made at start-up. A file that cannot be opened ends the run
 // before the main window is ever shown. The base writes the profile at exit.
 
-#include "framework/ui/win_app.h"
+#include "framework/ui/application/win_app.h"
 
 class CSpectrelApp : public CWinApp {
 public:

@@ -3,7 +3,7 @@
 #include "row_layout.h"
 #include "spectrel_doc.h"
 
-#include "framework/ui/cdc.h"
+#include "framework/ui/text/cdc.h"
 #include "res/resource_ids.h"
 
 IMPLEMENT_DYNCREATE(CSpectrelView, CScrollView)

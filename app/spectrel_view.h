@@ -5,7 +5,7 @@
 // at the top, and every row starts its width from the left edge. The view
 // is read-only and has no keyboard handling.
 
-#include "framework/ui/scroll_view.h"
+#include "framework/ui/frames/scroll_view.h"
 
 class CSpectrelDoc;
 

@@ -10,8 +10,8 @@
 
 #include "app/spectrel_app.h"
 #include "app/spectrel_view.h"
-#include "framework/ui/doc_template.h"
-#include "framework/ui/message_box.h"
+#include "framework/ui/application/doc_template.h"
+#include "framework/ui/dialogs/message_box.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -7,7 +7,7 @@
 
 #include "app/spectrel_doc.h"
 #include "app/spectrel_view.h"
-#include "framework/ui/create_context.h"
+#include "framework/ui/frames/create_context.h"
 
 #include <benchmark/benchmark.h>
 

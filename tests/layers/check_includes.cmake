@@ -13,14 +13,15 @@ endif()
 
 # Layer, the layers it may include. Longer folder names first, so that a
 # path is matched to the deepest layer that holds it.
-set(LAYERS framework/base framework/ui core app res tools)
+set(LAYERS framework/base framework/ui/models framework/ui core app res tools)
 set(ALLOWED_framework/base "")
 set(ALLOWED_core framework/base)
-set(ALLOWED_framework/ui framework/base)
-set(ALLOWED_app framework/base core framework/ui res)
+set(ALLOWED_framework/ui/models framework/base)
+set(ALLOWED_framework/ui framework/base framework/ui/models)
+set(ALLOWED_app framework/base core framework/ui/models framework/ui res)
 set(ALLOWED_res framework/base)
 set(ALLOWED_tools core framework/base)
-set(QT_FREE framework/base core res tools)
+set(QT_FREE framework/base framework/ui/models core res tools)
 
 # Sets `out` to the layer that holds the project-relative `path`, or "".
 function(layer_of path out)

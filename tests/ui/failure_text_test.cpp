@@ -1,5 +1,5 @@
 #include "framework/base/exceptions.h"
-#include "framework/ui/failure_text.h"
+#include "framework/ui/models/failure_text.h"
 
 #include "case_name.h"
 

@@ -2,7 +2,7 @@
 // A profile in memory that logs every write, for tests of what is read and
 // written and in which order.
 
-#include "framework/ui/profile_store.h"
+#include "framework/ui/models/profile_store.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "fake_profile_store.h"
 
 #include "framework/base/exceptions.h"
-#include "framework/ui/recent_file_list.h"
+#include "framework/ui/models/recent_file_list.h"
 
 #include "case_name.h"
 

@@ -1,6 +1,6 @@
 #include "fake_profile_store.h"
 
-#include "framework/ui/std_profile_settings.h"
+#include "framework/ui/models/std_profile_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "../ui/case_name.h"
 
 #include "framework/base/document.h"
-#include "framework/ui/cmd_ui.h"
-#include "framework/ui/command_line_info.h"
-#include "framework/ui/recent_file_list.h"
-#include "framework/ui/wnd.h"
+#include "framework/ui/commands/cmd_ui.h"
+#include "framework/ui/models/command_line_info.h"
+#include "framework/ui/models/recent_file_list.h"
+#include "framework/ui/frames/wnd.h"
 #include "res/resource_ids.h"
 
 #include "app/main_frame.h"

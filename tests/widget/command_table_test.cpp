@@ -4,8 +4,8 @@
 #include "support/app_fixture.h"
 
 #include "app/spectrel_doc.h"
-#include "framework/ui/mdi_child_wnd.h"
-#include "framework/ui/tool_bar.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
+#include "framework/ui/commands/tool_bar.h"
 #include "res/resource_ids.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "support/app_fixture.h"
 
 #include "app/spectrel_doc.h"
-#include "framework/ui/doc_template.h"
-#include "framework/ui/mdi_child_wnd.h"
+#include "framework/ui/application/doc_template.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
 #include "res/resource_ids.h"
 
 #include <QMdiArea>

@@ -9,8 +9,8 @@
 
 #include "support/app_fixture.h"
 
-#include "framework/ui/doc_template.h"
-#include "framework/ui/mdi_child_wnd.h"
+#include "framework/ui/application/doc_template.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
 #include "res/resource_ids.h"
 
 #include <QApplication>

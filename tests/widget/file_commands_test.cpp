@@ -9,9 +9,9 @@
 #include "framework/base/cfile.h"
 #include "framework/base/cstringarray.h"
 #include "framework/base/path_utils.h"
-#include "framework/ui/doc_template.h"
-#include "framework/ui/mdi_child_wnd.h"
-#include "framework/ui/recent_file_list.h"
+#include "framework/ui/application/doc_template.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
+#include "framework/ui/models/recent_file_list.h"
 #include "res/resource_ids.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "framework/ui/file_dialog.h"
+#include "framework/ui/dialogs/file_dialog.h"
 
 #include <gtest/gtest.h>
 

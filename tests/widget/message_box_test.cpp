@@ -1,7 +1,7 @@
 #include "framework/base/dialog_result.h"
 #include "framework/base/exceptions.h"
-#include "framework/ui/failure_report.h"
-#include "framework/ui/message_box.h"
+#include "framework/ui/dialogs/failure_report.h"
+#include "framework/ui/dialogs/message_box.h"
 
 #include <gtest/gtest.h>
 

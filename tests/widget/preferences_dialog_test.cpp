@@ -8,8 +8,8 @@
 #include "app/pref_dialog.h"
 #include "app/spectrel_doc.h"
 #include "app/spectrel_view.h"
-#include "framework/ui/dialog_template.h"
-#include "framework/ui/mdi_child_wnd.h"
+#include "framework/ui/dialogs/dialog_template.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
 #include "res/dialogs.h"
 #include "res/resource_ids.h"
 

@@ -1,5 +1,5 @@
-#include "framework/ui/profile.h"
-#include "framework/ui/std_profile_settings.h"
+#include "framework/ui/application/profile.h"
+#include "framework/ui/models/std_profile_settings.h"
 
 #include <gtest/gtest.h>
 

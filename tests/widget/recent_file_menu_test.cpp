@@ -6,7 +6,7 @@
 
 #include "app/spectrel_doc.h"
 #include "framework/base/document.h"
-#include "framework/ui/recent_file_list.h"
+#include "framework/ui/models/recent_file_list.h"
 #include "res/resource_ids.h"
 
 #include <QAction>

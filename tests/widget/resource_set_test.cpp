@@ -4,7 +4,7 @@
 
 #include "framework/base/standard_ids.h"
 #include "framework/base/string_resource.h"
-#include "framework/ui/resource_loading.h"
+#include "framework/ui/resources/resource_loading.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "app/row_layout.h"
 #include "app/spectrel_doc.h"
 #include "app/spectrel_view.h"
-#include "framework/ui/cdc.h"
-#include "framework/ui/mdi_child_wnd.h"
-#include "framework/ui/scroll_arithmetic.h"
+#include "framework/ui/text/cdc.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
+#include "framework/ui/models/scroll_arithmetic.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

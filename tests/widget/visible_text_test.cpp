@@ -3,9 +3,9 @@
 
 #include "support/app_fixture.h"
 
-#include "framework/ui/cdc.h"
-#include "framework/ui/text_codec.h"
-#include "framework/ui/visible_text.h"
+#include "framework/ui/text/cdc.h"
+#include "framework/ui/text/text_codec.h"
+#include "framework/ui/text/visible_text.h"
 
 #include <gtest/gtest.h>
 

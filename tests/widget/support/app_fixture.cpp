@@ -2,8 +2,8 @@
 
 #include "app/spectrel_doc.h"
 #include "app/spectrel_view.h"
-#include "framework/ui/mdi_child_wnd.h"
-#include "framework/ui/text_codec.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
+#include "framework/ui/text/text_codec.h"
 
 #include <QAction>
 #include <QApplication>

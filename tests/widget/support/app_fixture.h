@@ -5,9 +5,9 @@
 
 #include "app/main_frame.h"
 #include "app/spectrel_app.h"
-#include "framework/ui/command_recorder.h"
-#include "framework/ui/file_dialog.h"
-#include "framework/ui/message_box.h"
+#include "framework/ui/commands/command_recorder.h"
+#include "framework/ui/dialogs/file_dialog.h"
+#include "framework/ui/dialogs/message_box.h"
 
 #include <gtest/gtest.h>
 

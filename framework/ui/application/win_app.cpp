@@ -1,0 +1,155 @@
+#include "win_app.h"
+
+#include "doc_template.h"
+#include "framework/ui/frames/frame_wnd.h"
+#include "framework/ui/dialogs/message_box.h"
+#include "framework/ui/resources/resource_loading.h"
+#include "termination_signals.h"
+
+#include "framework/base/standard_ids.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnUpdateRecentFileMenu)
+END_MESSAGE_MAP()
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+// How soon a termination request looks again while a modal dialog closes.
+constexpr int kTerminationRetryMs = 10;
+
+}  // namespace
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+CWinApp::CWinApp(const CResourceSet& resources, const char* appName)
+{
+    g_pApp = this;
+    AfxSetResources(&resources);
+    m_pszAppName = appName ? CString(appName) : AfxLoadString(AFX_IDS_APP_TITLE);
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this) {
+        g_pApp = nullptr;
+        AfxSetResources(nullptr);
+    }
+}
+
+bool CWinApp::InitInstance()
+{
+    AfxSetMessageBoxCaption(m_pszAppName);
+    if (!m_bIdleHooked) {
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+            // Idle work runs once per wake-up, when the loop is about to wait.
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, qApp, [this] { m_bIdlePending = true; });
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] {
+                if (!m_bIdlePending)
+                    return;
+                m_bIdlePending = false;
+                OnIdle(0);
+            });
+            m_bIdleHooked = true;
+        }
+    }
+    return true;
+}
+
+int CWinApp::ExitInstance()
+{
+    CloseAllDocuments();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) {
+        m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+    }
+    m_templates.clear();
+    if (!m_bSkipProfileSave)
+        SaveStdProfileSettings();
+    return 0;
+}
+
+int CWinApp::Run()
+{
+    QApplication::exec();
+    return ExitInstance();
+}
+
+bool CWinApp::OnIdle(long)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        frame->OnIdleUpdateCmdUI();
+    return false;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)
+{
+    m_templates.emplace_back(docTemplate);
+}
+
+void CWinApp::CloseAllDocuments()
+{
+    for (const auto& docTemplate : m_templates)
+        docTemplate->CloseAllDocuments();
+}
+
+void CWinApp::OnFileNew()
+{
+    if (!m_templates.empty())
+        m_templates.front()->OpenDocumentFile(nullptr);
+}
+
+// Print Setup comes with the printing commands. Open, the recent files and
+// the profile are in win_app_files.cpp.
+// The printer selection comes with printing; until then the command does nothing.
+void CWinApp::OnFilePrintSetup() {}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->GetWidget())
+        m_pMainWnd->GetWidget()->close();
+}
+
+void CWinApp::OnTerminationSignal()
+{
+    // A modal dialog runs its own loop inside a command that still uses its
+    // document: the dialog is cancelled and Exit waits until that command
+    // has returned to the main loop.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal || QThread::currentThread()->loopLevel() > 1) {
+        if (modal)
+            modal->close();
+        QTimer::singleShot(kTerminationRetryMs, qApp, [this] { OnTerminationSignal(); });
+        return;
+    }
+    if (m_pMainWnd && m_pMainWnd->GetWidget())
+        OnAppExit();
+    else
+        QCoreApplication::exit(0);
+}
+
+int AfxWinMain(CWinApp& app, int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const CTerminationSignals termination([&app] { app.OnTerminationSignal(); });
+    app.SetCommandLine(std::vector<CString>(argv, argv + argc));
+    app.LoadSysPolicies();
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 1;
+    }
+    return app.Run();
+}

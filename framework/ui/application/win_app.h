@@ -1,0 +1,114 @@
+#pragma once
+// CWinApp: the application object. It holds the application title, the
+// document templates and the main window, runs the message loop and, each
+// time the loop falls idle, refreshes the main window's bars. Its message
+// map carries the framework's application commands.
+
+#include "framework/ui/models/std_profile_settings.h"
+
+#include "framework/base/cmdtarget.h"
+#include "framework/base/cstring.h"
+#include "framework/base/resource_set.h"
+
+#include <memory>
+#include <vector>
+
+class CCmdUI;
+class CCommandLineInfo;
+class CDocTemplate;
+class CDocument;
+class CWnd;
+
+// Show states of the main window.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWDEFAULT = 10;
+
+class CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // The program's resources become the framework's while the application
+    // lives (they must outlive it). Without a name the title is string
+    // AFX_IDS_APP_TITLE.
+    explicit CWinApp(const CResourceSet& resources, const char* appName = nullptr);
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // The base connects idle processing to the event loop.
+    virtual bool InitInstance();
+    // Closes every document and the main window; gives the exit status.
+    virtual int ExitInstance();
+    // The message loop, then ExitInstance.
+    virtual int Run();
+    // The application falls idle: bars are refreshed. Answers whether more
+    // idle work is wanted.
+    virtual bool OnIdle(long count);
+
+    // The application owns its templates.
+    void AddDocTemplate(CDocTemplate* docTemplate);
+    const std::vector<std::unique_ptr<CDocTemplate>>& GetDocTemplates() const { return m_templates; }
+    void CloseAllDocuments();
+
+    // Opening a path through the first template: quotes stripped, made
+    // absolute, a desktop-entry link followed; null when nothing opened.
+    virtual CDocument* OpenDocumentFile(const char* pathName);
+    // Puts `path` at the top of the recent-file list, if there is one.
+    // Throws CFileException (badPath) for a path the list refuses.
+    virtual void AddToRecentFileList(const CString& path);
+
+    // The policy value "NoRecentDocsHistory", read once before InitInstance.
+    void LoadSysPolicies();
+    // The profile lives under company `registryKey`, application = title.
+    void SetRegistryKey(const char* registryKey);
+    // Reads the recent-file list (`maxMRU` places) and the preview pages.
+    void LoadStdProfileSettings(int maxMRU = 8);
+    // Writes them back; done by ExitInstance.
+    void SaveStdProfileSettings();
+    CRecentFileList* GetRecentFileList() const { return m_profileSettings.recentFileList.get(); }
+    unsigned GetNumPreviewPages() const { return m_profileSettings.numPreviewPages; }
+    void SetNumPreviewPages(unsigned pages) { m_profileSettings.numPreviewPages = pages; }
+
+    // The command line: the arguments the program was started with
+    // (program name first), parsed into `info`.
+    void SetCommandLine(std::vector<CString> arguments) { m_commandLine = std::move(arguments); }
+    void ParseCommandLine(CCommandLineInfo& info) const;
+    // Carries out the request; false ends the program.
+    bool ProcessShellCommand(CCommandLineInfo& info);
+    // Shows the main window with the show state and paints it at once.
+    void ShowMainWindow();
+
+    CString m_pszAppName;
+    CString m_pszRegistryKey;
+    CWnd* m_pMainWnd = nullptr;
+    // How the main window is first shown.
+    int m_nCmdShow = SW_SHOWDEFAULT;
+    bool m_bNoRecentDocsHistory = false;
+    // Set by a register or unregister run: the profile is not saved at exit.
+    bool m_bSkipProfileSave = false;
+
+    // Framework handlers of the application's commands.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnAppExit();
+    // SIGTERM or SIGHUP: Exit, once no modal dialog or nested loop is
+    // running (a modal dialog is cancelled first).
+    void OnTerminationSignal();
+    void OnOpenRecentFile(unsigned nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+private:
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    CStdProfileSettings m_profileSettings;
+    std::vector<CString> m_commandLine;
+    bool m_bIdleHooked = false;
+    bool m_bIdlePending = true;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+CWinApp* AfxGetApp();
+
+// The program's entry: makes the Qt application, then InitInstance and Run
+// of the one application object.
+int AfxWinMain(CWinApp& app, int argc, char** argv);

@@ -1,0 +1,394 @@
+#include "mdi_frame_wnd.h"
+
+#include "framework/ui/application/doc_template.h"
+#include "mdi_child_wnd.h"
+#include "owned_widget.h"
+#include "framework/ui/resources/resource_loading.h"
+#include "framework/ui/text/text_codec.h"
+#include "framework/ui/application/win_app.h"
+
+#include "framework/base/standard_ids.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QPointer>
+#include <QTimer>
+
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+    ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnBarCheck)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+    ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
+    ON_COMMAND_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_HORZ, OnMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_NEW, ID_WINDOW_TILE_HORZ, OnUpdateMDIWindowCmd)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr unsigned kMaxWindowListEntries = 9;
+const char* const kWindowListProperty = "spectrelWindowList";
+
+class MainFrameWidget : public COwnedWidget<QMainWindow, CMDIFrameWnd> {
+public:
+    explicit MainFrameWidget(CMDIFrameWnd* owner) : COwnedWidget(owner)
+    {
+        setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+};
+
+QSize DefaultFrameSize()
+{
+    const QScreen* screen = QApplication::primaryScreen();
+    const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
+    return available * 3 / 4;
+}
+
+}  // namespace
+
+CMDIFrameWnd::CMDIFrameWnd() = default;
+
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    // The widgets go later (deleteLater) and must not call back here: the
+    // document area reports activations until it is deleted.
+    if (auto* widget = static_cast<MainFrameWidget*>(GetMainWindow())) {
+        widget->Detach();
+        QObject::disconnect(m_pMdiArea, &QMdiArea::subWindowActivated, m_pMdiArea, nullptr);
+    }
+}
+
+QMainWindow* CMDIFrameWnd::GetMainWindow() const
+{
+    return static_cast<QMainWindow*>(GetWidget());
+}
+
+bool CMDIFrameWnd::LoadFrame(unsigned nIDResource, unsigned style, CWnd*, CCreateContext*)
+{
+    m_nIDHelp = nIDResource;
+    m_dwStyle = style;
+    m_strTitle = AfxExtractSubString(AfxLoadString(nIDResource), 0);
+    CREATESTRUCT cs;
+    cs.style = style;
+    cs.lpszName = m_strTitle;
+    if (!PreCreateWindow(cs))
+        return false;
+
+    auto* widget = new MainFrameWidget(this);
+    widget->setWindowTitle(DecodeText(cs.lpszName));
+    widget->setWindowIcon(AfxLoadIcon(nIDResource));
+    widget->resize(cs.cx > 0 ? QSize(cs.cx, cs.cy) : DefaultFrameSize());
+    Attach(widget);
+
+    CMenu* menu = GetMenu(nIDResource);
+    if (!menu || !m_accelerators.Load(nIDResource, widget, [this](unsigned nID) { PostCommand(nID); })) {
+        DestroyWindow();
+        return false;
+    }
+    menu->AttachTo(widget->menuBar());
+    m_pCurrentMenu = menu;
+    InstallMDIKeys();
+
+    if (OnCreate(cs) == -1) {
+        DestroyWindow();
+        return false;
+    }
+    OnUpdateFrameTitle(true);
+    return true;
+}
+
+int CMDIFrameWnd::OnCreate(CREATESTRUCT& cs)
+{
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    m_pMdiArea = new QMdiArea(GetMainWindow());
+    m_pMdiArea->setActivationOrder(QMdiArea::CreationOrder);
+    GetMainWindow()->setCentralWidget(m_pMdiArea);
+    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, m_pMdiArea, [this] { OnMDIActivate(); });
+    // The frame may be gone before the loop first runs (a start that ends
+    // early): only the application's current main window is told.
+    QTimer::singleShot(0, m_pMdiArea, [this, window = QPointer<QWidget>(GetMainWindow())] {
+        if (window && AfxGetMainWidget() == window)
+            SetMessageText(AFX_IDS_IDLEMESSAGE);
+    });
+    RecalcLayout();
+    return 0;
+}
+
+void CMDIFrameWnd::InstallMDIKeys()
+{
+    enum class Action { close, next, previous };
+    struct MDIKey {
+        QKeyCombination key;
+        Action action;
+    };
+    // The platform's MDI keys, beside the accelerator table.
+    constexpr MDIKey keys[] = {
+        {Qt::CTRL | Qt::Key_F4, Action::close},
+        {Qt::CTRL | Qt::Key_F6, Action::next},
+        {Qt::CTRL | Qt::Key_Tab, Action::next},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_F6, Action::previous},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Action::previous},
+    };
+    for (const MDIKey& key : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key.key), GetWidget());
+        shortcut->setContext(Qt::WindowShortcut);
+        const Action action = key.action;
+        QObject::connect(shortcut, &QShortcut::activated, GetWidget(), [this, action] {
+            PostCall([this, action] {
+                if (action == Action::close) {
+                    if (CMDIChildWnd* child = MDIGetActive())
+                        child->OnClose();
+                } else {
+                    MDINext(action == Action::previous);
+                }
+            });
+        });
+    }
+}
+
+CMenu* CMDIFrameWnd::GetMenu(unsigned nIDResource)
+{
+    auto& slot = m_menus[nIDResource];
+    if (!slot) {
+        auto menu = std::make_unique<CMenu>();
+        if (!menu->LoadMenu(nIDResource, this))
+            return nullptr;
+        slot = std::move(menu);
+    }
+    return slot.get();
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
+{
+    return m_pMdiArea ? AfxChildOf(m_pMdiArea->currentSubWindow()) : nullptr;
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? static_cast<CFrameWnd*>(child) : this;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveDocument() : nullptr;
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildren() const
+{
+    std::vector<CMDIChildWnd*> children;
+    if (m_pMdiArea)
+        for (QMdiSubWindow* subWindow : m_pMdiArea->subWindowList(QMdiArea::CreationOrder))
+            if (CMDIChildWnd* child = AfxChildOf(subWindow))
+                children.push_back(child);
+    return children;
+}
+
+void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child)
+{
+    if (m_pMdiArea && child && child->GetSubWindow())
+        m_pMdiArea->setActiveSubWindow(child->GetSubWindow());
+}
+
+void CMDIFrameWnd::MDINext(bool previous)
+{
+    if (!m_pMdiArea)
+        return;
+    if (previous)
+        m_pMdiArea->activatePreviousSubWindow();
+    else
+        m_pMdiArea->activateNextSubWindow();
+}
+
+bool CMDIFrameWnd::OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI)
+{
+    if (CMDIChildWnd* child = MDIGetActive())
+        if (child->OnCmdMsg(nID, code, pCmdUI))
+            return true;
+    return CFrameWnd::OnCmdMsg(nID, code, pCmdUI);
+}
+
+void CMDIFrameWnd::OnMDIActivate()
+{
+    OnUpdateFrameMenu();
+    OnUpdateFrameTitle(true);
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu()
+{
+    // The bar keeps its popups while one of them is open; it switches once
+    // that popup has closed and its events are done.
+    if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        m_postedCalls.PostAfterClose(open, [this] { OnUpdateFrameMenu(); });
+        return;
+    }
+    CMDIChildWnd* child = MDIGetActive();
+    CMenu* menu = GetMenu(child ? child->GetMenuResourceID() : m_nIDHelp);
+    if (!menu || menu == m_pCurrentMenu || !GetMainWindow())
+        return;
+    menu->AttachTo(GetMainWindow()->menuBar());
+    m_pCurrentMenu = menu;
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(bool addToTitle)
+{
+    CMDIChildWnd* child = MDIGetActive();
+    CDocument* document = child ? child->GetActiveDocument() : nullptr;
+    if ((m_dwStyle & FWS_ADDTOTITLE) && addToTitle && document && !child->IsZoomed())
+        SetWindowText(m_strTitle + " - " + document->GetTitle());
+    else
+        SetWindowText(m_strTitle);
+}
+
+void CMDIFrameWnd::OnInitMenuPopup(QMenu* popup)
+{
+    if (m_pCurrentMenu && popup == m_pCurrentMenu->FindPopupWithCommand(ID_WINDOW_NEW, ID_WINDOW_NEW + 15))
+        AppendWindowList(popup);
+    CFrameWnd::OnInitMenuPopup(popup);
+}
+
+void CMDIFrameWnd::AppendWindowList(QMenu* popup)
+{
+    for (QAction* action : popup->actions())
+        if (action->property(kWindowListProperty).toBool()) {
+            popup->removeAction(action);
+            action->deleteLater();
+        }
+    const std::vector<CMDIChildWnd*> children = GetChildren();
+    const CMDIChildWnd* active = MDIGetActive();
+    unsigned number = 0;
+    for (CMDIChildWnd* child : children) {
+        if (!child->IsWindowVisible() || number == kMaxWindowListEntries)
+            continue;
+        if (number == 0)
+            popup->addSeparator()->setProperty(kWindowListProperty, true);
+        CString text;
+        text.Format("&%u ", number + 1);
+        QAction* action =
+            m_pCurrentMenu->AddItem(popup, text + child->GetWindowText(), AFX_IDM_FIRST_MDICHILD + number);
+        action->setProperty(kWindowListProperty, true);
+        action->setCheckable(true);
+        action->setChecked(child == active);
+        ++number;
+    }
+}
+
+void CMDIFrameWnd::OnMenuCommand(unsigned nID)
+{
+    if (nID >= AFX_IDM_FIRST_MDICHILD)
+        PostCall([this, nID] { ActivateListedWindow(nID - AFX_IDM_FIRST_MDICHILD); });
+    else
+        CFrameWnd::OnMenuCommand(nID);
+}
+
+void CMDIFrameWnd::ActivateListedWindow(unsigned index)
+{
+    unsigned number = 0;
+    for (CMDIChildWnd* child : GetChildren()) {
+        if (!child->IsWindowVisible())
+            continue;
+        if (number++ == index) {
+            MDIActivate(child);
+            return;
+        }
+    }
+}
+
+void CMDIFrameWnd::OnWindowNew()
+{
+    CMDIChildWnd* active = MDIGetActive();
+    CDocument* document = active ? active->GetActiveDocument() : nullptr;
+    auto* docTemplate = document ? dynamic_cast<CDocTemplate*>(document->GetHost()) : nullptr;
+    if (!docTemplate)
+        return;
+    CFrameWnd* frame = docTemplate->CreateNewFrame(document, active);
+    if (frame)
+        docTemplate->InitialUpdateFrame(frame, document);
+}
+
+void CMDIFrameWnd::OnMDIWindowCmd(unsigned nID)
+{
+    switch (nID) {
+    case ID_WINDOW_CASCADE: m_pMdiArea->cascadeSubWindows(); break;
+    case ID_WINDOW_TILE_HORZ: TileHorizontally(); break;
+    case ID_WINDOW_ARRANGE: ArrangeIcons(); break;
+    default: break;
+    }
+}
+
+void CMDIFrameWnd::TileHorizontally()
+{
+    std::vector<QMdiSubWindow*> windows;
+    for (CMDIChildWnd* child : GetChildren())
+        if (child->IsWindowVisible() && !child->IsIconic())
+            windows.push_back(child->GetSubWindow());
+    if (windows.empty())
+        return;
+    const QRect area = m_pMdiArea->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    const int height = area.height() / count;
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[static_cast<std::size_t>(i)];
+        if (window->isMaximized())
+            window->showNormal();
+        const int top = i * height;
+        const int bottom = i == count - 1 ? area.height() : top + height;
+        window->setGeometry(0, top, area.width(), bottom - top);
+    }
+}
+
+void CMDIFrameWnd::ArrangeIcons()
+{
+    const QRect area = m_pMdiArea->viewport()->rect();
+    int x = 0;
+    int y = area.height();
+    int rowHeight = 0;
+    for (CMDIChildWnd* child : GetChildren()) {
+        if (!child->IsWindowVisible() || !child->IsIconic())
+            continue;
+        QMdiSubWindow* window = child->GetSubWindow();
+        if (x > 0 && x + window->width() > area.width()) {
+            x = 0;
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        rowHeight = std::max(rowHeight, window->height());
+        window->move(x, y - window->height());
+        x += window->width();
+    }
+}
+
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(MDIGetActive() != nullptr);
+}
+
+void CMDIFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app) {
+        app->CloseAllDocuments();
+        if (app->m_pMainWnd == this)
+            app->m_pMainWnd = nullptr;
+    }
+    DestroyWindow();
+    // The documents and the window are gone: the loop ends unconditionally
+    // (quit() would first ask the remaining top-level windows, and a window
+    // that refuses would keep the program running without a main window).
+    QCoreApplication::exit(0);
+}
+
+void CMDIFrameWnd::PostNcDestroy()
+{
+    delete this;
+}

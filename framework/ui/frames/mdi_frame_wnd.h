@@ -1,0 +1,78 @@
+#pragma once
+// CMDIFrameWnd: the main window of the multiple-document interface, a
+// QMainWindow whose central widget is the document area (QMdiArea). Its
+// menu bar is its own menu while no document window is active and the
+// active window's document menu otherwise; its accelerator table is in force
+// in every state. A command goes to the active document window's route first,
+// then to this frame and the application.
+
+#include "framework/ui/commands/accelerator_table.h"
+#include "frame_wnd.h"
+
+#include <map>
+#include <memory>
+
+class CMDIChildWnd;
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+
+class CMDIFrameWnd : public CFrameWnd {
+    DECLARE_DYNAMIC(CMDIFrameWnd)
+public:
+    CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
+
+    bool LoadFrame(unsigned nIDResource, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
+
+    QMainWindow* GetMainWindow() const;
+    QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+
+    CMDIChildWnd* MDIGetActive() const;
+    CFrameWnd* GetActiveFrame() override;
+    CDocument* GetActiveDocument() override;
+    // The document windows in the order they were created.
+    std::vector<CMDIChildWnd*> GetChildren() const;
+    void MDIActivate(CMDIChildWnd* child);
+    void MDINext(bool previous = false);
+
+    bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
+
+    // The menu bar in use (128 or a document type's) and the loaded menus.
+    const CMenu* GetCurrentMenu() const { return m_pCurrentMenu; }
+    CMenu* GetMenu(unsigned nIDResource);
+    void OnUpdateFrameMenu();
+    void OnUpdateFrameTitle(bool addToTitle) override;
+
+    void OnClose() override;
+    void OnInitMenuPopup(QMenu* popup) override;
+    void OnMenuCommand(unsigned nID) override;
+
+    // Framework handlers of the Window commands.
+    void OnWindowNew();
+    void OnMDIWindowCmd(unsigned nID);
+    void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
+
+    // What the document area reports.
+    void OnMDIActivate();
+
+protected:
+    int OnCreate(CREATESTRUCT& cs) override;
+    void PostNcDestroy() override;
+
+private:
+    void InstallMDIKeys();
+    // Activates entry `index` of the Window menu's list.
+    void ActivateListedWindow(unsigned index);
+    void AppendWindowList(QMenu* popup);
+    void TileHorizontally();
+    void ArrangeIcons();
+
+    QMdiArea* m_pMdiArea = nullptr;
+    std::map<unsigned, std::unique_ptr<CMenu>> m_menus;
+    const CMenu* m_pCurrentMenu = nullptr;
+    CAcceleratorTable m_accelerators;
+
+    DECLARE_MESSAGE_MAP()
+};

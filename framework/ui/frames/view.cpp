@@ -1,0 +1,102 @@
+#include "view.h"
+
+#include "framework/ui/text/cdc.h"
+#include "create_context.h"
+
+#include "framework/base/standard_ids.h"
+
+#include <QAbstractScrollArea>
+#include <QPaintEvent>
+#include <QPainter>
+
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
+BEGIN_MESSAGE_MAP(CView, CWnd)
+    ON_COMMAND_RANGE(ID_NEXT_PANE, ID_PREV_PANE, OnNextPaneCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_NEXT_PANE, ID_PREV_PANE, OnUpdateNextPaneMenu)
+END_MESSAGE_MAP()
+
+CView::~CView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+bool CView::Create(QWidget* parentWidget, CFrameWnd* frame, CCreateContext* context)
+{
+    m_pFrame = frame;
+    Attach(CreateViewWidget(parentWidget));
+    if (context && context->m_pCurrentDoc) {
+        m_pDocument = context->m_pCurrentDoc;
+        m_pDocument->AddView(this);
+    }
+    return IsWindow();
+}
+
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CDocumentObserver*, long, CObject*)
+{
+    Invalidate(true);
+}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+
+bool CView::OnPreparePrinting(CPrintInfo*)
+{
+    return false;
+}
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*)
+{
+    OnDraw(pDC);
+}
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CView::Invalidate(bool)
+{
+    // A scrolling view draws on its scroll area's viewport, which an update
+    // of the area alone does not repaint.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(m_pWidget.data()))
+        area->viewport()->update();
+    else if (m_pWidget)
+        m_pWidget->update();
+}
+
+void CView::OnPaint(QPaintEvent* event)
+{
+    QWidget* target = m_pWidget;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
+        target = area->viewport();
+    QPainter painter(target);
+    painter.setClipRegion(event->region());
+    CDC dc(&painter);
+    OnPrepareDC(&dc, nullptr);
+    OnDraw(&dc);
+}
+
+bool CView::OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI)
+{
+    if (CWnd::OnCmdMsg(nID, code, pCmdUI))
+        return true;
+    return m_pDocument && m_pDocument->OnCmdMsg(nID, code, pCmdUI);
+}
+
+// Printing and print preview are not built yet: the commands sit on the
+// route so that their availability is right, and do nothing.
+void CView::OnFilePrint() {}
+
+void CView::OnFilePrintPreview() {}
+
+void CView::OnNextPaneCmd(unsigned) {}
+
+void CView::OnUpdateNextPaneMenu(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(false);
+}
