@@ -15,7 +15,7 @@
 // Calls `visit(std::string_view piece, bool first, bool last)` with the
 // pieces of the data lines 0, N, 2N, ... of a loading archive (N =
 // `keepEvery`, at least 1), in file order, until the input ends; pieces as
-// CArchiveLines::ForEachLinePiece hands them over. Lines that need not be
+// ArchiveLines::ForEachLinePiece hands them over. Lines that need not be
 // looked at are passed over by counting: only a line that begins like a
 // marker line may be one. Of a line read piece by piece nothing but its
 // first bytes is held (for the marker test), so memory stays within the
@@ -25,15 +25,15 @@ void ForEachNthDataPiece(CArchive& ar, int keepEvery, Visit&& visit)
 {
     const auto every = static_cast<std::size_t>(keepEvery);
     using Visitor = std::remove_reference_t<Visit>;
-    CArchiveLines reader(ar);
-    const CArchiveLines::LineTaker taker {every,
-                                          [](void* context, const ScannedLine* lines, std::size_t count) {
-                                              auto& visitor = *static_cast<Visitor*>(context);
-                                              for (std::size_t i = 0; i < count; ++i)
-                                                  visitor(std::string_view(lines[i].begin, lines[i].length), true,
-                                                          true);
-                                          },
-                                          &visit};
+    spectrel::ArchiveLines reader(ar);
+    const spectrel::ArchiveLines::LineTaker taker {every,
+                                                   [](void* context, const ScannedLine* lines, std::size_t count) {
+                                                       auto& visitor = *static_cast<Visitor*>(context);
+                                                       for (std::size_t i = 0; i < count; ++i)
+                                                           visitor(std::string_view(lines[i].begin, lines[i].length),
+                                                                   true, true);
+                                                   },
+                                                   &visit};
     bool afterMarker = false;
     std::size_t skip = 0;  // data lines to pass over before the next visit
     MarkerHead head;
@@ -98,7 +98,7 @@ void ForEachNthDataPiece(CArchive& ar, int keepEvery, Visit&& visit)
 template <class Visit>
 void ForEachNthDataLine(CArchive& ar, int keepEvery, Visit&& visit)
 {
-    CArchiveLines reader(ar);
+    spectrel::ArchiveLines reader(ar);
     ForEachNthDataPiece(ar, keepEvery, [&reader, &visit](std::string_view piece, bool first, bool last) {
         std::string_view line;
         if (reader.JoinPiece(piece, first, last, line))

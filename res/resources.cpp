@@ -7,9 +7,9 @@
 #include "string_table.h"
 #include "toolbar.h"
 
-const CResourceSet& SpectrelResources()
+const spectrel::ResourceSet& SpectrelResources()
 {
-    static const CResourceSet resources {FindResourceString,  FindMenuResource, FindAcceleratorResource,
-                                         FindToolBarResource, FindIconResource, FindDialogResource};
+    static const spectrel::ResourceSet resources {FindResourceString,  FindMenuResource, FindAcceleratorResource,
+                                                  FindToolBarResource, FindIconResource, FindDialogResource};
     return resources;
 }

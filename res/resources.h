@@ -3,4 +3,4 @@
 
 #include "framework/base/resource_set.h"
 
-const CResourceSet& SpectrelResources();
+const spectrel::ResourceSet& SpectrelResources();

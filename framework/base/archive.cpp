@@ -73,7 +73,7 @@ bool CArchive::ReadString(std::string_view& line)
 {
     bool found = false;
     line = {};
-    CArchiveLines(*this).ForEachLine([&](std::string_view next) {
+    spectrel::ArchiveLines(*this).ForEachLine([&](std::string_view next) {
         line = next;
         found = true;
         return false;

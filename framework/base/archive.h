@@ -13,10 +13,14 @@
 //  - lines have no length limit, and every other byte (0x80-0xFF and NUL
 //    included) is kept unchanged.
 // Nothing converts character sets or line ends in either direction.
-// CArchiveLines (archive_lines.h) reads a loading archive in bulk.
+// ArchiveLines (archive_lines.h) reads a loading archive in bulk.
 
 #include "cfile.h"
 #include "cstring.h"
+
+namespace spectrel {
+class ArchiveLines;
+}
 
 #include <cstddef>
 #include <cstring>
@@ -85,7 +89,7 @@ public:
     void Flush();
 
 private:
-    friend class CArchiveLines;
+    friend class spectrel::ArchiveLines;
 
     enum class After { nothing, cr, emptyCr };
     // What the reader meets next: a line starting at m_pos (nothing carried

@@ -1,6 +1,8 @@
 #include "archive_lines.h"
 
-CArchiveLines::Pass CArchiveLines::PassLines(std::size_t& skip, char stop, const LineTaker* taker)
+namespace spectrel {
+
+ArchiveLines::Pass ArchiveLines::PassLines(std::size_t& skip, char stop, const LineTaker* taker)
 {
     CArchive& ar = m_ar;
     ar.CheckMode(CArchive::load);
@@ -36,7 +38,7 @@ CArchiveLines::Pass CArchiveLines::PassLines(std::size_t& skip, char stop, const
     return Pass::done;
 }
 
-std::size_t CArchiveLines::SkipLines(std::size_t count, char stop)
+std::size_t ArchiveLines::SkipLines(std::size_t count, char stop)
 {
     std::size_t skip = count;
     while (PassLines(skip, stop, nullptr) == Pass::line) {
@@ -53,3 +55,5 @@ std::size_t CArchiveLines::SkipLines(std::size_t count, char stop)
     }
     return count - skip;
 }
+
+}  // namespace spectrel

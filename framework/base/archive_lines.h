@@ -1,5 +1,5 @@
 #pragma once
-// CArchiveLines: the bulk reading of a loading archive, for rules that look
+// ArchiveLines: the bulk reading of a loading archive, for rules that look
 // at most lines only in passing (which lines are data lines, which are
 // kept). It holds nothing of its own: any number of them may read one
 // archive in turn, and ReadString reads on where they stop.
@@ -18,10 +18,12 @@
 #include <cstddef>
 #include <string_view>
 
-class CArchiveLines {
+namespace spectrel {
+
+class ArchiveLines {
 public:
     // `ar` must be a loading archive and outlive this.
-    explicit CArchiveLines(CArchive& ar) : m_ar(ar) {}
+    explicit ArchiveLines(CArchive& ar) : m_ar(ar) {}
 
     // Calls `visit(std::string_view line)` for each further line until it
     // answers false or no line is left; answers whether input remains.
@@ -89,7 +91,7 @@ private:
 };
 
 template <class Visit>
-bool CArchiveLines::ForEachLine(Visit&& visit)
+bool ArchiveLines::ForEachLine(Visit&& visit)
 {
     return ForEachLinePiece([this, &visit](std::string_view piece, bool first, bool last) {
         std::string_view line;
@@ -98,7 +100,7 @@ bool CArchiveLines::ForEachLine(Visit&& visit)
 }
 
 template <class Visit>
-bool CArchiveLines::ForEachLinePiece(Visit&& visit)
+bool ArchiveLines::ForEachLinePiece(Visit&& visit)
 {
     CArchive& ar = m_ar;
     ar.CheckMode(CArchive::load);
@@ -142,3 +144,5 @@ bool CArchiveLines::ForEachLinePiece(Visit&& visit)
             return true;
     }
 }
+
+}  // namespace spectrel

@@ -69,7 +69,7 @@ public:
     // exceptions for the caller to report.
     virtual void OnOpenDocument(const CString& path);
     // Stores the document to `path` through Serialize so that the target is
-    // never left half written (see CSafeSaveFile); clears the modified flag
+    // never left half written (see SafeSaveFile); clears the modified flag
     // on success. Failures are thrown as OnOpenDocument's are.
     virtual void OnSaveDocument(const CString& path);
 

@@ -26,7 +26,7 @@ void CDocument::OnOpenDocument(const CString& path)
     file.SetReadTimeout(kReadTimeoutMs);
     SetModifiedFlag(true);
     // A regular file with a size has bytes; anything else is asked.
-    CLoadFile input(file);
+    spectrel::LoadFile input(file);
     if ((file.IsRegular() && file.GetLength() != 0) || input.HasBytes()) {
         CArchive ar(&input, CArchive::load);
         Serialize(ar);
@@ -38,7 +38,7 @@ void CDocument::OnOpenDocument(const CString& path)
 
 void CDocument::OnSaveDocument(const CString& path)
 {
-    CSafeSaveFile file;
+    spectrel::SafeSaveFile file;
     CFileException error;
     if (!file.OpenForSave(path, &error))
         throw error;

@@ -3,12 +3,14 @@
 #include "exceptions.h"
 #include "memory_budget.h"
 
-CLoadFile::CLoadFile(CFile& file) : m_file(file)
+namespace spectrel {
+
+LoadFile::LoadFile(CFile& file) : m_file(file)
 {
     m_strFileName = file.GetFilePath();
 }
 
-std::size_t CLoadFile::ReadFile(void* buffer, std::size_t count)
+std::size_t LoadFile::ReadFile(void* buffer, std::size_t count)
 {
     const std::size_t n = m_file.Read(buffer, count);
     m_nRead += n;
@@ -17,14 +19,14 @@ std::size_t CLoadFile::ReadFile(void* buffer, std::size_t count)
     return n;
 }
 
-bool CLoadFile::HasBytes()
+bool LoadFile::HasBytes()
 {
     if (!m_bHeld)
         m_bHeld = ReadFile(&m_first, 1) == 1;
     return m_bHeld;
 }
 
-std::size_t CLoadFile::Read(void* buffer, std::size_t count)
+std::size_t LoadFile::Read(void* buffer, std::size_t count)
 {
     if (!m_bHeld || count == 0)
         return ReadFile(buffer, count);
@@ -35,3 +37,5 @@ std::size_t CLoadFile::Read(void* buffer, std::size_t count)
     m_bHeld = false;
     return count == 1 ? 1 : 1 + ReadFile(bytes + 1, count - 1);
 }
+
+}  // namespace spectrel

@@ -1,5 +1,5 @@
 #pragma once
-// CLoadFile: an open file as a document's load reads it.
+// LoadFile: an open file as a document's load reads it.
 //  - Whether the file has any bytes at all is learnt by reading its first
 //    byte ahead: neither the size nor the type tells (/proc files report a
 //    size of 0 and have bytes; a FIFO has no size). Read hands it out first.
@@ -10,10 +10,12 @@
 
 #include "cfile.h"
 
-class CLoadFile : public CFile {
+namespace spectrel {
+
+class LoadFile : public CFile {
 public:
     // `file` must be open and outlive this; failures name its path.
-    explicit CLoadFile(CFile& file);
+    explicit LoadFile(CFile& file);
 
     // Reads the first byte; false when the file has none.
     bool HasBytes();
@@ -29,3 +31,5 @@ private:
     char m_first = 0;
     bool m_bHeld = false;  // m_first is read and not yet handed out
 };
+
+}  // namespace spectrel

@@ -1,5 +1,5 @@
 #pragma once
-// CResourceSet: a program's numbered resources as the framework asks for
+// ResourceSet: a program's numbered resources as the framework asks for
 // them, one lookup per kind. The program hands its set to the framework at
 // start (CWinApp); a lookup the program leaves out finds nothing. Every
 // lookup answers null (or an empty table) for a number it does not know.
@@ -11,7 +11,9 @@
 
 #include <span>
 
-struct CResourceSet {
+namespace spectrel {
+
+struct ResourceSet {
     const char* (*findString)(unsigned id) = nullptr;
     const MenuResource* (*findMenu)(unsigned id) = nullptr;
     std::span<const AcceleratorResource> (*findAccelerators)(unsigned id) = nullptr;
@@ -29,3 +31,5 @@ struct CResourceSet {
     const char* const* FindIcon(unsigned id) const { return findIcon ? findIcon(id) : nullptr; }
     const DialogResource* FindDialog(unsigned id) const { return findDialog ? findDialog(id) : nullptr; }
 };
+
+}  // namespace spectrel

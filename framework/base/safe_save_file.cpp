@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace spectrel {
+
 namespace {
 
 // Tries at a free temporary name before giving up.
@@ -69,17 +71,17 @@ void SyncFolder(const CString& folder)
 
 }  // namespace
 
-void CSafeSaveFile::SetUnnamedTemporariesForTesting(bool allowed)
+void SafeSaveFile::SetUnnamedTemporariesForTesting(bool allowed)
 {
     g_unnamedAllowed = allowed;
 }
 
-CSafeSaveFile::~CSafeSaveFile()
+SafeSaveFile::~SafeSaveFile()
 {
     Abort();
 }
 
-bool CSafeSaveFile::OpenForSave(const CString& target, CFileException* error)
+bool SafeSaveFile::OpenForSave(const CString& target, CFileException* error)
 {
     Abort();
     CString absolute;
@@ -113,7 +115,7 @@ bool CSafeSaveFile::OpenForSave(const CString& target, CFileException* error)
     return true;
 }
 
-bool CSafeSaveFile::OpenInPlace(const SaveTarget& target, CFileException* error)
+bool SafeSaveFile::OpenInPlace(const SaveTarget& target, CFileException* error)
 {
     // O_NONBLOCK: a FIFO without a reader fails with ENXIO instead of
     // waiting. A regular file reached through /proc (standard output sent
@@ -134,7 +136,7 @@ bool CSafeSaveFile::OpenInPlace(const SaveTarget& target, CFileException* error)
     return true;
 }
 
-bool CSafeSaveFile::OpenTemporary(unsigned mode, CFileException* error)
+bool SafeSaveFile::OpenTemporary(unsigned mode, CFileException* error)
 {
     if (CanLinkUnnamedFiles()) {
         const int fd =
@@ -150,7 +152,7 @@ bool CSafeSaveFile::OpenTemporary(unsigned mode, CFileException* error)
     return OpenNamedTemporary(mode, error);
 }
 
-bool CSafeSaveFile::OpenNamedTemporary(unsigned mode, CFileException* error)
+bool SafeSaveFile::OpenNamedTemporary(unsigned mode, CFileException* error)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const CString name = TemporaryNameFor(m_strDestination);
@@ -171,7 +173,7 @@ bool CSafeSaveFile::OpenNamedTemporary(unsigned mode, CFileException* error)
 
 // Gives the unnamed output a temporary name, to be renamed over the
 // destination.
-bool CSafeSaveFile::NameTemporary()
+bool SafeSaveFile::NameTemporary()
 {
     const CString source = ProcName(m_hFile);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -189,7 +191,7 @@ bool CSafeSaveFile::NameTemporary()
     return false;
 }
 
-void CSafeSaveFile::MoveIntoPlace()
+void SafeSaveFile::MoveIntoPlace()
 {
     if (m_strTemporary.IsEmpty() && m_kind == SaveTarget::Kind::newFile) {
         // An unnamed output for a new name: linked there, unless another
@@ -211,7 +213,7 @@ void CSafeSaveFile::MoveIntoPlace()
     m_bPending = false;
 }
 
-void CSafeSaveFile::Write(const void* buffer, std::size_t count)
+void SafeSaveFile::Write(const void* buffer, std::size_t count)
 {
     if (m_bRegular) {
         CFile::Write(buffer, count);
@@ -221,7 +223,7 @@ void CSafeSaveFile::Write(const void* buffer, std::size_t count)
     CFile::Write(buffer, count);
 }
 
-void CSafeSaveFile::Commit()
+void SafeSaveFile::Commit()
 {
     try {
         Flush();
@@ -236,7 +238,7 @@ void CSafeSaveFile::Commit()
         SyncFolder(FolderOf(m_strDestination));
 }
 
-void CSafeSaveFile::Abort()
+void SafeSaveFile::Abort()
 {
     CFile::Abort();
     if (!m_strTemporary.IsEmpty()) {
@@ -246,3 +248,5 @@ void CSafeSaveFile::Abort()
     m_strTemporary.Empty();
     m_bPending = false;
 }
+
+}  // namespace spectrel

@@ -1,5 +1,5 @@
 #pragma once
-// CSafeSaveFile: writes a file so that its target is never left half
+// SafeSaveFile: writes a file so that its target is never left half
 // written, whatever the target is. The program's save and the converter's
 // outputs both go through it.
 //
@@ -27,10 +27,12 @@
 #include "cfile.h"
 #include "save_target.h"
 
-class CSafeSaveFile : public CFile {
+namespace spectrel {
+
+class SafeSaveFile : public CFile {
 public:
-    CSafeSaveFile() = default;
-    ~CSafeSaveFile() override;  // an uncommitted save is abandoned
+    SafeSaveFile() = default;
+    ~SafeSaveFile() override;  // an uncommitted save is abandoned
 
     // Answers false (filling `error`) when the target cannot be written: a
     // folder, a file without any write permission bit, a missing folder, no
@@ -64,3 +66,5 @@ private:
     CString m_strTemporary;    // the named temporary file; empty while unnamed
     bool m_bPending = false;   // a temporary output not yet in place
 };
+
+}  // namespace spectrel

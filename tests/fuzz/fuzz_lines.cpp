@@ -85,7 +85,7 @@ void SkipAndRead(CArchive& ar, const Lines& expected, std::size_t count, char st
             ++skipped;
             ++next;
         }
-        Check(CArchiveLines(ar).SkipLines(count, stop) == skipped);
+        Check(spectrel::ArchiveLines(ar).SkipLines(count, stop) == skipped);
         std::string_view line;
         if (!ar.ReadString(line)) {
             Check(next == expected.size());
@@ -109,7 +109,7 @@ void ReadPieces(CArchive& ar, const Lines& expected, std::size_t bufferSize)
 {
     Lines read;
     bool inLine = false;
-    Check(!CArchiveLines(ar).ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
+    Check(!spectrel::ArchiveLines(ar).ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
         Check(first == !inLine && piece.size() <= bufferSize);
         if (first)
             read.emplace_back();

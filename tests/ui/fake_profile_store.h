@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-class FakeProfileStore final : public CProfileStore {
+class FakeProfileStore final : public spectrel::ProfileStore {
 public:
     using Key = std::pair<std::string, std::string>;
 

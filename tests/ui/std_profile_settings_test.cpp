@@ -20,7 +20,7 @@ FakeProfileStore StoredProfile()
 TEST(StdProfileSettings, LoadsTheListAndThePreviewPages)
 {
     FakeProfileStore profile = StoredProfile();
-    const CStdProfileSettings settings = LoadStdProfileSettings(profile, false);
+    const spectrel::StdProfileSettings settings = spectrel::LoadStdProfileSettings(profile, false);
     ASSERT_TRUE(settings.recentFileList);
     EXPECT_EQ(settings.recentFileList->GetSize(), 8);
     EXPECT_EQ((*settings.recentFileList)[1], "/d/b.asc");
@@ -32,10 +32,10 @@ TEST(StdProfileSettings, PolicyOrNoPlacesKeepNoListButReadThePreviewPages)
 {
     for (const auto& [policy, places] : {std::pair {true, 8}, std::pair {false, 0}}) {
         FakeProfileStore profile = StoredProfile();
-        CStdProfileSettings settings = LoadStdProfileSettings(profile, policy, places);
+        spectrel::StdProfileSettings settings = spectrel::LoadStdProfileSettings(profile, policy, places);
         EXPECT_FALSE(settings.recentFileList);
         EXPECT_EQ(settings.numPreviewPages, 2u);
-        SaveStdProfileSettings(profile, settings);
+        spectrel::SaveStdProfileSettings(profile, settings);
         EXPECT_EQ(profile.log, (Log {"write Settings/PreviewPages=2"}));
         EXPECT_EQ(profile.values.at({"Recent File List", "File1"}), "/d/a.asc");
     }
@@ -44,15 +44,15 @@ TEST(StdProfileSettings, PolicyOrNoPlacesKeepNoListButReadThePreviewPages)
 TEST(StdProfileSettings, SavesTheListWholeAndPreviewPagesOnlyWhenNotZero)
 {
     FakeProfileStore profile;
-    CStdProfileSettings settings = LoadStdProfileSettings(profile, false);
+    spectrel::StdProfileSettings settings = spectrel::LoadStdProfileSettings(profile, false);
     EXPECT_EQ(settings.numPreviewPages, 0u);
-    SaveStdProfileSettings(profile, settings);
+    spectrel::SaveStdProfileSettings(profile, settings);
     EXPECT_EQ(profile.log, (Log {"delete Recent File List"}));
 
     profile.log.clear();
     settings.recentFileList->Add("/d/c.asc");
     settings.numPreviewPages = 1;
-    SaveStdProfileSettings(profile, settings);
+    spectrel::SaveStdProfileSettings(profile, settings);
     EXPECT_EQ(profile.log, (Log {"delete Recent File List", "write Recent File List/File1=/d/c.asc",
                                  "write Settings/PreviewPages=1"}));
 }

@@ -131,7 +131,7 @@ Lines TakeEvery(CArchive& ar, std::size_t every, char stop)
 {
     Lines taken;
     auto record = [&taken](std::string_view line) { taken.emplace_back(line); };
-    const CArchiveLines::LineTaker taker {
+    const spectrel::ArchiveLines::LineTaker taker {
         every,
         [](void* context, const ScannedLine* lines, std::size_t count) {
             for (std::size_t i = 0; i < count; ++i)
@@ -140,7 +140,7 @@ Lines TakeEvery(CArchive& ar, std::size_t every, char stop)
         &record};
     std::size_t skip = 0;
     for (;;) {
-        CArchiveLines(ar).PassLines(skip, stop, &taker);
+        spectrel::ArchiveLines(ar).PassLines(skip, stop, &taker);
         std::string_view line;
         if (!ar.ReadString(line))
             return taken;
@@ -191,15 +191,16 @@ TEST_P(LineRule, ForEachLinePieceHandsOverTheLinesInBufferSizedPieces)
         Lines read;
         bool inLine = false;
         std::size_t longest = 0;
-        const bool more = CArchiveLines(ar).ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
-            EXPECT_EQ(first, !inLine);
-            if (first)
-                read.emplace_back();
-            read.back().append(piece);
-            longest = std::max(longest, piece.size());
-            inLine = !last;
-            return true;
-        });
+        const bool more =
+            spectrel::ArchiveLines(ar).ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
+                EXPECT_EQ(first, !inLine);
+                if (first)
+                    read.emplace_back();
+                read.back().append(piece);
+                longest = std::max(longest, piece.size());
+                inLine = !last;
+                return true;
+            });
         EXPECT_FALSE(more);
         EXPECT_FALSE(inLine);
         EXPECT_EQ(read, GetParam().lines);
@@ -216,7 +217,7 @@ TEST_P(LineRule, ForEachLinePieceStopsAfterTheLineItWasToldTo)
         for (bool pieces = true; read.size() < GetParam().lines.size(); pieces = !pieces) {
             std::string line;
             if (pieces) {
-                CArchiveLines(ar).ForEachLinePiece([&line](std::string_view piece, bool, bool) {
+                spectrel::ArchiveLines(ar).ForEachLinePiece([&line](std::string_view piece, bool, bool) {
                     line.append(piece);
                     return false;
                 });
@@ -244,7 +245,7 @@ TEST_P(LineRule, SkipLinesPassesOverTheSameLines)
                 CArchive ar(&file, CArchive::load, reading.bufferSize);
                 std::size_t next = 0;
                 for (int round = 0; round < 1000; ++round) {
-                    ASSERT_EQ(CArchiveLines(ar).SkipLines(count, stop), ModelSkip(c.lines, next, count, stop));
+                    ASSERT_EQ(spectrel::ArchiveLines(ar).SkipLines(count, stop), ModelSkip(c.lines, next, count, stop));
                     std::string_view line;
                     const bool found = ar.ReadString(line);
                     ASSERT_EQ(found, next < c.lines.size());
@@ -253,7 +254,7 @@ TEST_P(LineRule, SkipLinesPassesOverTheSameLines)
                     ASSERT_EQ(line, c.lines[next]);
                     ++next;
                 }
-                EXPECT_EQ(CArchiveLines(ar).SkipLines(count, stop), 0u);
+                EXPECT_EQ(spectrel::ArchiveLines(ar).SkipLines(count, stop), 0u);
             }
 }
 

@@ -46,8 +46,8 @@ std::string Joined(const std::vector<std::string>& lines)
 // else named.
 class SaveTargets : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { CSafeSaveFile::SetUnnamedTemporariesForTesting(GetParam()); }
-    void TearDown() override { CSafeSaveFile::SetUnnamedTemporariesForTesting(true); }
+    void SetUp() override { spectrel::SafeSaveFile::SetUnnamedTemporariesForTesting(GetParam()); }
+    void TearDown() override { spectrel::SafeSaveFile::SetUnnamedTemporariesForTesting(true); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, SaveTargets, ::testing::Bool(),
@@ -76,7 +76,7 @@ TEST_P(SaveTargets, AFifoWithoutAReaderFailsAtOnce)
 {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
-    CSafeSaveFile file;
+    spectrel::SafeSaveFile file;
     CFileException error;
     EXPECT_FALSE(file.OpenForSave(CString(dir / "fifo"), &error));
     EXPECT_EQ(error.m_lOsError, ENXIO);
@@ -108,7 +108,7 @@ TEST(SaveInPlace, AFifoWhoseReaderGoesFailsWithoutEndingTheProgram)
     const std::string fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    CSafeSaveFile file;
+    spectrel::SafeSaveFile file;
     ASSERT_TRUE(file.OpenForSave(CString(fifo)));
     ::close(reader);
     try {
@@ -151,7 +151,7 @@ TEST_P(SaveTargets, AStoppedSaveOfANewFileLeavesNothingOrTheWholeFile)
         ASSERT_GE(child, 0);
         if (child == 0) {
             RemoveTemporaryFileOnSignals();  // as the converter does
-            CSafeSaveFile file;
+            spectrel::SafeSaveFile file;
             if (!file.OpenForSave(CString(target)))
                 ::_exit(3);
             file.Write(block.data(), block.size());

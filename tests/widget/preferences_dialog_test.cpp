@@ -122,7 +122,7 @@ protected:
 TEST_F(PreferencesDialogTest, TheDialogIsBuiltFromItsTemplate)
 {
     NewDocument();
-    const CDialogUnits units(QApplication::font());
+    const DialogUnits units(QApplication::font());
     ASSERT_TRUE(RunPreferences([&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Preferences");
         EXPECT_EQ(dialog.size(), QSize(units.X(248), units.Y(66)));

@@ -48,19 +48,19 @@ protected:
         return settings.childKeys();
     }
 
-    static CStdProfileSettings Load(bool noRecentDocs = false)
+    static spectrel::StdProfileSettings Load(bool noRecentDocs = false)
     {
-        CProfile profile(kCompany, kApplication);
-        return LoadStdProfileSettings(profile, noRecentDocs);
+        spectrel::Profile profile(kCompany, kApplication);
+        return spectrel::LoadStdProfileSettings(profile, noRecentDocs);
     }
 
-    static void Save(const CStdProfileSettings& settings)
+    static void Save(const spectrel::StdProfileSettings& settings)
     {
-        CProfile profile(kCompany, kApplication);
-        SaveStdProfileSettings(profile, settings);
+        spectrel::Profile profile(kCompany, kApplication);
+        spectrel::SaveStdProfileSettings(profile, settings);
     }
 
-    static std::vector<std::string> Places(const CStdProfileSettings& settings)
+    static std::vector<std::string> Places(const spectrel::StdProfileSettings& settings)
     {
         std::vector<std::string> names;
         for (int i = 0; i < settings.recentFileList->GetSize(); ++i)
@@ -74,20 +74,20 @@ protected:
 
 TEST_F(ProfileTest, LivesWhereQSettingsPutsTheUserIniFile)
 {
-    const CProfile profile(kCompany, kApplication);
+    const spectrel::Profile profile(kCompany, kApplication);
     EXPECT_EQ(profile.FileName(), IniPath());
     const QSettings reference(QSettings::IniFormat, QSettings::UserScope, kCompany.GetString(),
                               kApplication.GetString());
     EXPECT_EQ(reference.fileName(), IniPath());
 
     ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(CProfile(kCompany, kApplication).FileName(),
+    EXPECT_EQ(spectrel::Profile(kCompany, kApplication).FileName(),
               m_home.path() + QStringLiteral("/.config/Local AppWizard-Generated Applications/Spectrel.ini"));
 }
 
 TEST_F(ProfileTest, FirstRunReadsDefaultsAndCreatesNothing)
 {
-    const CStdProfileSettings settings = Load();
+    const spectrel::StdProfileSettings settings = Load();
     ASSERT_TRUE(settings.recentFileList);
     EXPECT_TRUE(settings.recentFileList->IsEmpty());
     EXPECT_EQ(settings.numPreviewPages, 0u);
@@ -98,7 +98,7 @@ TEST_F(ProfileTest, WrittenAtExitAndReadBackByTheNextRun)
 {
     const std::string latin1Path = "/data/gr\xFCn.asc";  // not UTF-8
     {
-        CStdProfileSettings settings = Load();
+        spectrel::StdProfileSettings settings = Load();
         settings.recentFileList->Add("/data/first.asc");
         settings.recentFileList->Add("/data/a,b;c=d \"e\" #f @g\\h/ x.asc");
         settings.recentFileList->Add("/data/R&D lab/ä spectrum.asc");
@@ -108,7 +108,7 @@ TEST_F(ProfileTest, WrittenAtExitAndReadBackByTheNextRun)
     }
     EXPECT_EQ(KeysOf("Recent File List"), (QStringList {"File1", "File2", "File3", "File4"}));
 
-    const CStdProfileSettings next = Load();
+    const spectrel::StdProfileSettings next = Load();
     EXPECT_EQ(Places(next),
               (std::vector<std::string> {latin1Path, "/data/R&D lab/ä spectrum.asc",
                                          "/data/a,b;c=d \"e\" #f @g\\h/ x.asc", "/data/first.asc", "", "", "", ""}));
@@ -120,7 +120,7 @@ TEST_F(ProfileTest, RecentSectionIsDeletedAndRewrittenOtherSectionsStay)
     WriteFile(IniPath(),
               "[Recent%20File%20List]\nFile1=/d/1.asc\nFile2=/d/2.asc\nFile3=/d/3.asc\n"
               "File8=/d/8.asc\nStray=/d/stray.asc\n\n[Other]\nKeep=yes\n");
-    CStdProfileSettings settings = Load();
+    spectrel::StdProfileSettings settings = Load();
     EXPECT_EQ(Places(settings),
               (std::vector<std::string> {"/d/1.asc", "/d/2.asc", "/d/3.asc", "", "", "", "", "/d/8.asc"}));
     settings.recentFileList->Remove(1);
@@ -146,7 +146,7 @@ TEST_F(ProfileTest, MissingOrGarbageValuesGiveDefaults)
     };
     for (const auto& [text, expected] : cases) {
         WriteFile(IniPath(), text);
-        const CStdProfileSettings settings = Load();
+        const spectrel::StdProfileSettings settings = Load();
         EXPECT_EQ(settings.numPreviewPages, expected) << text.constData();
         EXPECT_TRUE(settings.recentFileList->IsEmpty()) << text.constData();
     }
@@ -155,7 +155,7 @@ TEST_F(ProfileTest, MissingOrGarbageValuesGiveDefaults)
 TEST_F(ProfileTest, AnUnreadableProfileGivesDefaultsAndItsWriteFailsSilently)
 {
     QDir().mkpath(IniPath());  // a folder where the file should be
-    CStdProfileSettings settings = Load();
+    spectrel::StdProfileSettings settings = Load();
     EXPECT_TRUE(settings.recentFileList->IsEmpty());
     EXPECT_EQ(settings.numPreviewPages, 0u);
     settings.recentFileList->Add("/d/a.asc");
@@ -168,15 +168,15 @@ TEST_F(ProfileTest, TheInstanceThatEndsLastDecides)
 {
     WriteFile(IniPath(), "[Recent%20File%20List]\nFile1=/d/old.asc\n");
     // The application keeps its profile open from start to exit.
-    CProfile profile(kCompany, kApplication);
-    CStdProfileSettings first = LoadStdProfileSettings(profile, false);
+    spectrel::Profile profile(kCompany, kApplication);
+    spectrel::StdProfileSettings first = spectrel::LoadStdProfileSettings(profile, false);
     first.recentFileList->Add("/d/first.asc");
 
     // A second instance, started after this one, ends first with a full list.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        CStdProfileSettings second = Load();
+        spectrel::StdProfileSettings second = Load();
         for (int n = 1; n <= 8; ++n)
             second.recentFileList->Add(CString("/d/second" + std::to_string(n) + ".asc"));
         Save(second);
@@ -186,7 +186,7 @@ TEST_F(ProfileTest, TheInstanceThatEndsLastDecides)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_EQ(KeysOf("Recent File List").size(), 8);
 
-    SaveStdProfileSettings(profile, first);
+    spectrel::SaveStdProfileSettings(profile, first);
     profile.Flush();
     EXPECT_EQ(Places(Load()), (std::vector<std::string> {"/d/first.asc", "/d/old.asc", "", "", "", "", "", ""}));
 }
@@ -194,7 +194,7 @@ TEST_F(ProfileTest, TheInstanceThatEndsLastDecides)
 TEST_F(ProfileTest, PolicyValueTurnsTheRecentListOff)
 {
     const QString policy = m_config + QStringLiteral("/Policies/Explorer.ini");
-    EXPECT_FALSE(ReadNoRecentDocsHistoryPolicy()) << "no policy file";
+    EXPECT_FALSE(spectrel::ReadNoRecentDocsHistoryPolicy()) << "no policy file";
     const std::pair<QByteArray, bool> cases[] = {
         {"NoRecentDocsHistory=1\n", true},
         {"[General]\nNoRecentDocsHistory=7\n", true},
@@ -205,11 +205,11 @@ TEST_F(ProfileTest, PolicyValueTurnsTheRecentListOff)
     };
     for (const auto& [text, expected] : cases) {
         WriteFile(policy, text);
-        EXPECT_EQ(ReadNoRecentDocsHistoryPolicy(), expected) << text.constData();
+        EXPECT_EQ(spectrel::ReadNoRecentDocsHistoryPolicy(), expected) << text.constData();
     }
 
     WriteFile(IniPath(), "[Recent%20File%20List]\nFile1=/d/kept.asc\n[Settings]\nPreviewPages=2\n");
-    CStdProfileSettings settings = Load(true);
+    spectrel::StdProfileSettings settings = Load(true);
     EXPECT_FALSE(settings.recentFileList);
     EXPECT_EQ(settings.numPreviewPages, 2u);
     Save(settings);

@@ -25,11 +25,11 @@ const char* FindOwnString(unsigned id)
 // Puts a set in place for one test and the program's back after it.
 class ResourceSetTest : public ::testing::Test {
 protected:
-    void Use(const CResourceSet& set) { AfxSetResources(&set); }
-    void TearDown() override { AfxSetResources(m_previous); }
+    void Use(const spectrel::ResourceSet& set) { spectrel::SetResources(&set); }
+    void TearDown() override { spectrel::SetResources(m_previous); }
 
 private:
-    const CResourceSet* m_previous = &AfxGetResources();
+    const spectrel::ResourceSet* m_previous = &spectrel::GetResources();
 };
 
 struct StringCase {
@@ -53,7 +53,7 @@ TEST_F(ResourceSetTest, StringsComeFromTheProgramThenTheFramework)
 {
     for (const StringCase& c : kStringCases) {
         SCOPED_TRACE(c.name);
-        CResourceSet set;
+        spectrel::ResourceSet set;
         if (c.ownStrings)
             set.findString = FindOwnString;
         Use(set);
@@ -65,13 +65,13 @@ TEST_F(ResourceSetTest, StringsComeFromTheProgramThenTheFramework)
 
 TEST_F(ResourceSetTest, KindsLeftOutFindNothing)
 {
-    const CResourceSet set;
+    const spectrel::ResourceSet set;
     Use(set);
-    EXPECT_EQ(AfxGetResources().FindMenu(128), nullptr);
-    EXPECT_EQ(AfxGetResources().FindDialog(100), nullptr);
-    EXPECT_EQ(AfxGetResources().FindToolBar(128), nullptr);
-    EXPECT_EQ(AfxGetResources().FindIcon(128), nullptr);
-    EXPECT_TRUE(AfxGetResources().FindAccelerators(128).empty());
+    EXPECT_EQ(spectrel::GetResources().FindMenu(128), nullptr);
+    EXPECT_EQ(spectrel::GetResources().FindDialog(100), nullptr);
+    EXPECT_EQ(spectrel::GetResources().FindToolBar(128), nullptr);
+    EXPECT_EQ(spectrel::GetResources().FindIcon(128), nullptr);
+    EXPECT_TRUE(spectrel::GetResources().FindAccelerators(128).empty());
 }
 
 }  // namespace

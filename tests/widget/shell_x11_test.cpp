@@ -115,14 +115,14 @@ TEST_F(ShellX11Test, FlyByPromptAfter300MsAndReadyWhenThePointerLeaves)
     ASSERT_EQ(MessagePane(), "Ready");
     QTest::mouseMove(open, open->rect().center());
     const qint64 shownAfter = WaitForPane(*this, pane, "Open an existing document", 3000);
-    EXPECT_GE(shownAfter, CFlyByPrompt::kShowDelayMs - 20);
+    EXPECT_GE(shownAfter, spectrel::FlyByPrompt::kShowDelayMs - 20);
     // Another button while the prompt shows: its prompt without the delay.
     QWidget* about = bar->widgetForAction(Frame()->GetToolBar().GetButtonAction(ID_APP_ABOUT));
     QTest::mouseMove(about, about->rect().center());
     const qint64 followedAfter =
         WaitForPane(*this, pane, "Display program information, version number and copyright", 3000);
     EXPECT_GE(followedAfter, 0);
-    EXPECT_LT(followedAfter, CFlyByPrompt::kShowDelayMs);
+    EXPECT_LT(followedAfter, spectrel::FlyByPrompt::kShowDelayMs);
     QTest::mouseMove(Frame()->GetMdiArea(), Frame()->GetMdiArea()->rect().center());
     EXPECT_GE(WaitForPane(*this, pane, "Ready", 3000), 0);
     EXPECT_EQ(Frame()->GetToolBar().GetButtonAction(ID_FILE_OPEN)->toolTip(), "Open");

@@ -88,7 +88,7 @@ void ConvertTo(CFile& input, const CString& target, int keepEvery)
         Transfer(input, output, keepEvery);
         return;
     }
-    CSafeSaveFile output;
+    spectrel::SafeSaveFile output;
     CFileException error;
     if (!output.OpenForSave(target, &error))
         throw error;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace spectrel {
+
 namespace {
 
 QString Key(const CString& section, const CString& entry)
@@ -38,18 +40,18 @@ QString UserConfigFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-CProfile::CProfile(const CString& company, const CString& application) : CProfile(IniPath(company, application)) {}
+Profile::Profile(const CString& company, const CString& application) : Profile(IniPath(company, application)) {}
 
-CProfile::CProfile(const QString& iniPath) : m_settings(iniPath, QSettings::IniFormat) {}
+Profile::Profile(const QString& iniPath) : m_settings(iniPath, QSettings::IniFormat) {}
 
-CProfile::~CProfile() = default;
+Profile::~Profile() = default;
 
-QVariant CProfile::Value(const CString& section, const CString& entry) const
+QVariant Profile::Value(const CString& section, const CString& entry) const
 {
     return m_settings.value(Key(section, entry));
 }
 
-CString CProfile::GetProfileString(const CString& section, const CString& entry, const CString& defaultValue)
+CString Profile::GetProfileString(const CString& section, const CString& entry, const CString& defaultValue)
 {
     const QVariant value = Value(section, entry);
     if (!value.isValid())
@@ -63,12 +65,12 @@ CString CProfile::GetProfileString(const CString& section, const CString& entry,
     return CString(value.toString().toStdString());
 }
 
-unsigned CProfile::GetProfileInt(const CString& section, const CString& entry, unsigned defaultValue)
+unsigned Profile::GetProfileInt(const CString& section, const CString& entry, unsigned defaultValue)
 {
     return ParseNumber(Value(section, entry)).value_or(defaultValue);
 }
 
-void CProfile::WriteProfileString(const CString& section, const CString& entry, const CString& value)
+void Profile::WriteProfileString(const CString& section, const CString& entry, const CString& value)
 {
     const QByteArrayView bytes(value.Str().data(), static_cast<qsizetype>(value.Size()));
     if (bytes.isValidUtf8())
@@ -77,19 +79,19 @@ void CProfile::WriteProfileString(const CString& section, const CString& entry, 
         m_settings.setValue(Key(section, entry), bytes.toByteArray());
 }
 
-void CProfile::WriteProfileInt(const CString& section, const CString& entry, unsigned value)
+void Profile::WriteProfileInt(const CString& section, const CString& entry, unsigned value)
 {
     m_settings.setValue(Key(section, entry), QString::number(value));
 }
 
-void CProfile::DeleteSection(const CString& section)
+void Profile::DeleteSection(const CString& section)
 {
     // QSettings also drops values that another instance wrote meanwhile, so
     // this instance's list alone remains.
     m_settings.remove(QString::fromUtf8(section.Str()));
 }
 
-void CProfile::Flush()
+void Profile::Flush()
 {
     m_settings.sync();
 }
@@ -99,3 +101,5 @@ bool ReadNoRecentDocsHistoryPolicy()
     const QSettings policies(UserConfigFolder() + QStringLiteral("/Policies/Explorer.ini"), QSettings::IniFormat);
     return ParseNumber(policies.value(QStringLiteral("NoRecentDocsHistory"))).value_or(0) != 0;
 }
+
+}  // namespace spectrel

@@ -1,5 +1,5 @@
 #pragma once
-// CProfile: the per-user profile as an INI file,
+// Profile: the per-user profile as an INI file,
 //   $XDG_CONFIG_HOME/<company>/<application>.ini
 // ($HOME/.config when XDG_CONFIG_HOME is not set), one INI group per
 // section, value names unchanged. This is the file that
@@ -19,13 +19,15 @@
 #include <QSettings>
 #include <QString>
 
-class CProfile final : public CProfileStore {
+namespace spectrel {
+
+class Profile final : public ProfileStore {
 public:
-    CProfile(const CString& company, const CString& application);
-    explicit CProfile(const QString& iniPath);
-    ~CProfile();
-    CProfile(const CProfile&) = delete;
-    CProfile& operator=(const CProfile&) = delete;
+    Profile(const CString& company, const CString& application);
+    explicit Profile(const QString& iniPath);
+    ~Profile();
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
 
     QString FileName() const { return m_settings.fileName(); }
 
@@ -52,3 +54,5 @@ QString UserConfigFolder();
 // $XDG_CONFIG_HOME/Policies/Explorer.ini: true when present and not 0.
 // Read it once per run, before the profile is loaded.
 bool ReadNoRecentDocsHistoryPolicy();
+
+}  // namespace spectrel

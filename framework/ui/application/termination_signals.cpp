@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace spectrel {
+
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP};
@@ -45,7 +47,7 @@ void RestoreHandlers()
 
 }  // namespace
 
-CTerminationSignals::CTerminationSignals(std::function<void()> onSignal) : m_onSignal(std::move(onSignal))
+TerminationSignals::TerminationSignals(std::function<void()> onSignal) : m_onSignal(std::move(onSignal))
 {
     if (g_writeFd != -1 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, m_fds) != 0)
         return;
@@ -58,7 +60,7 @@ CTerminationSignals::CTerminationSignals(std::function<void()> onSignal) : m_onS
     QObject::connect(m_pNotifier, &QSocketNotifier::activated, m_pNotifier, [this] { OnReadable(); });
 }
 
-CTerminationSignals::~CTerminationSignals()
+TerminationSignals::~TerminationSignals()
 {
     if (m_pNotifier) {
         RestoreHandlers();
@@ -72,7 +74,7 @@ CTerminationSignals::~CTerminationSignals()
     }
 }
 
-void CTerminationSignals::OnReadable()
+void TerminationSignals::OnReadable()
 {
     char bytes[16];
     while (::read(m_fds[0], bytes, sizeof bytes) > 0) {
@@ -80,3 +82,5 @@ void CTerminationSignals::OnReadable()
     if (m_onSignal)
         m_onSignal();
 }
+
+}  // namespace spectrel

@@ -1,5 +1,5 @@
 #pragma once
-// CTerminationSignals: SIGTERM and SIGHUP (a logout, `kill`, a closed
+// TerminationSignals: SIGTERM and SIGHUP (a logout, `kill`, a closed
 // terminal) end the program through its normal exit instead of killing it,
 // so that documents are closed and the profile is written.
 //
@@ -12,12 +12,14 @@
 
 class QSocketNotifier;
 
-class CTerminationSignals {
+namespace spectrel {
+
+class TerminationSignals {
 public:
-    explicit CTerminationSignals(std::function<void()> onSignal);
-    ~CTerminationSignals();
-    CTerminationSignals(const CTerminationSignals&) = delete;
-    CTerminationSignals& operator=(const CTerminationSignals&) = delete;
+    explicit TerminationSignals(std::function<void()> onSignal);
+    ~TerminationSignals();
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
 
     // False when the socket pair or a handler could not be set up; the
     // signals then keep their default effect.
@@ -30,3 +32,5 @@ private:
     int m_fds[2] = {-1, -1};
     QSocketNotifier* m_pNotifier = nullptr;
 };
+
+}  // namespace spectrel

@@ -35,10 +35,10 @@ CWinApp* AfxGetApp()
     return g_pApp;
 }
 
-CWinApp::CWinApp(const CResourceSet& resources, const char* appName)
+CWinApp::CWinApp(const spectrel::ResourceSet& resources, const char* appName)
 {
     g_pApp = this;
-    AfxSetResources(&resources);
+    spectrel::SetResources(&resources);
     m_pszAppName = appName ? CString(appName) : AfxLoadString(AFX_IDS_APP_TITLE);
 }
 
@@ -46,7 +46,7 @@ CWinApp::~CWinApp()
 {
     if (g_pApp == this) {
         g_pApp = nullptr;
-        AfxSetResources(nullptr);
+        spectrel::SetResources(nullptr);
     }
 }
 
@@ -144,7 +144,7 @@ void CWinApp::OnTerminationSignal()
 int AfxWinMain(CWinApp& app, int argc, char** argv)
 {
     QApplication application(argc, argv);
-    const CTerminationSignals termination([&app] { app.OnTerminationSignal(); });
+    const spectrel::TerminationSignals termination([&app] { app.OnTerminationSignal(); });
     app.SetCommandLine(std::vector<CString>(argv, argv + argc));
     app.LoadSysPolicies();
     if (!app.InitInstance()) {

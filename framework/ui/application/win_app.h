@@ -29,7 +29,7 @@ public:
     // The program's resources become the framework's while the application
     // lives (they must outlive it). Without a name the title is string
     // AFX_IDS_APP_TITLE.
-    explicit CWinApp(const CResourceSet& resources, const char* appName = nullptr);
+    explicit CWinApp(const spectrel::ResourceSet& resources, const char* appName = nullptr);
     ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
@@ -99,7 +99,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
-    CStdProfileSettings m_profileSettings;
+    spectrel::StdProfileSettings m_profileSettings;
     std::vector<CString> m_commandLine;
     bool m_bIdleHooked = false;
     bool m_bIdlePending = true;

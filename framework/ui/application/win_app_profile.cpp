@@ -7,7 +7,7 @@
 
 void CWinApp::LoadSysPolicies()
 {
-    m_bNoRecentDocsHistory = ReadNoRecentDocsHistoryPolicy();
+    m_bNoRecentDocsHistory = spectrel::ReadNoRecentDocsHistoryPolicy();
 }
 
 void CWinApp::SetRegistryKey(const char* registryKey)
@@ -17,8 +17,8 @@ void CWinApp::SetRegistryKey(const char* registryKey)
 
 void CWinApp::LoadStdProfileSettings(int maxMRU)
 {
-    CProfile profile(m_pszRegistryKey, m_pszAppName);
-    m_profileSettings = ::LoadStdProfileSettings(profile, m_bNoRecentDocsHistory, maxMRU);
+    spectrel::Profile profile(m_pszRegistryKey, m_pszAppName);
+    m_profileSettings = spectrel::LoadStdProfileSettings(profile, m_bNoRecentDocsHistory, maxMRU);
 }
 
 void CWinApp::SaveStdProfileSettings()
@@ -27,6 +27,6 @@ void CWinApp::SaveStdProfileSettings()
     // failed before it).
     if (m_pszRegistryKey.IsEmpty())
         return;
-    CProfile profile(m_pszRegistryKey, m_pszAppName);
-    ::SaveStdProfileSettings(profile, m_profileSettings);
+    spectrel::Profile profile(m_pszRegistryKey, m_pszAppName);
+    spectrel::SaveStdProfileSettings(profile, m_profileSettings);
 }

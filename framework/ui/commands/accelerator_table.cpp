@@ -7,13 +7,15 @@
 #include <QShortcut>
 #include <QWidget>
 
-bool CAcceleratorTable::Load(unsigned nIDResource, QWidget* window, std::function<void(unsigned nID)> onCommand)
+namespace spectrel {
+
+bool AcceleratorTable::Load(unsigned nIDResource, QWidget* window, std::function<void(unsigned nID)> onCommand)
 {
-    const auto entries = AfxGetResources().FindAccelerators(nIDResource);
+    const auto entries = GetResources().FindAccelerators(nIDResource);
     if (entries.empty())
         return false;
     for (const AcceleratorResource& entry : entries) {
-        auto* shortcut = new QShortcut(AfxAcceleratorKey(entry), window);
+        auto* shortcut = new QShortcut(AcceleratorKey(entry), window);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setAutoRepeat(true);
         const unsigned nID = entry.cmd;
@@ -22,3 +24,5 @@ bool CAcceleratorTable::Load(unsigned nIDResource, QWidget* window, std::functio
     }
     return true;
 }
+
+}  // namespace spectrel

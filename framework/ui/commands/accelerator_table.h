@@ -9,7 +9,9 @@
 class QShortcut;
 class QWidget;
 
-class CAcceleratorTable {
+namespace spectrel {
+
+class AcceleratorTable {
 public:
     bool Load(unsigned nIDResource, QWidget* window, std::function<void(unsigned nID)> onCommand);
     int GetCount() const { return static_cast<int>(m_shortcuts.size()); }
@@ -17,3 +19,5 @@ public:
 private:
     std::vector<QShortcut*> m_shortcuts;
 };
+
+}  // namespace spectrel

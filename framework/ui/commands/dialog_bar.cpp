@@ -11,12 +11,12 @@ IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
 
 bool CDialogBar::Create(CWnd* parent, unsigned nIDTemplate, unsigned style, unsigned nID)
 {
-    const DialogResource* dialog = AfxGetResources().FindDialog(nIDTemplate);
+    const DialogResource* dialog = spectrel::GetResources().FindDialog(nIDTemplate);
     if (!dialog || !parent || !parent->GetWidget())
         return false;
     auto* widget = new QWidget(parent->GetWidget());
     widget->setObjectName(QStringLiteral("dialogbar%1").arg(nID));
-    const CDialogUnits units(QApplication::font());
+    const DialogUnits units(QApplication::font());
     CreateDialogControls(widget, *dialog, units);
     widget->setFixedSize(DialogSize(*dialog, units));
     JoinFrame(parent, widget, style, nID);

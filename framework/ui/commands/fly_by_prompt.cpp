@@ -6,11 +6,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace spectrel {
+
 namespace {
 const char* const kCommandProperty = "spectrelCommand";
 }
 
-CFlyByPrompt::CFlyByPrompt(QToolBar* toolBar, Hooks hooks)
+FlyByPrompt::FlyByPrompt(QToolBar* toolBar, Hooks hooks)
     : QObject(toolBar), m_pToolBar(toolBar), m_hooks(std::move(hooks))
 {
     m_showTimer.setSingleShot(true);
@@ -20,7 +22,7 @@ CFlyByPrompt::CFlyByPrompt(QToolBar* toolBar, Hooks hooks)
     connect(&m_checkTimer, &QTimer::timeout, this, [this] { OnCheckTimer(); });
 }
 
-void CFlyByPrompt::Watch(QAction* action, unsigned nID)
+void FlyByPrompt::Watch(QAction* action, unsigned nID)
 {
     if (QWidget* button = m_pToolBar->widgetForAction(action)) {
         button->setProperty(kCommandProperty, nID);
@@ -28,7 +30,7 @@ void CFlyByPrompt::Watch(QAction* action, unsigned nID)
     }
 }
 
-unsigned CFlyByPrompt::ButtonUnderPointer() const
+unsigned FlyByPrompt::ButtonUnderPointer() const
 {
     if (!m_pToolBar->isVisible())
         return 0;
@@ -42,7 +44,7 @@ unsigned CFlyByPrompt::ButtonUnderPointer() const
     return 0;
 }
 
-bool CFlyByPrompt::eventFilter(QObject* watched, QEvent* event)
+bool FlyByPrompt::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_bEnabled)
         return false;
@@ -61,7 +63,7 @@ bool CFlyByPrompt::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void CFlyByPrompt::OnShowTimer()
+void FlyByPrompt::OnShowTimer()
 {
     if (ButtonUnderPointer() != m_nPendingID || m_nPendingID == 0)
         return;
@@ -71,7 +73,7 @@ void CFlyByPrompt::OnShowTimer()
     m_checkTimer.start();
 }
 
-void CFlyByPrompt::OnCheckTimer()
+void FlyByPrompt::OnCheckTimer()
 {
     const unsigned nID = ButtonUnderPointer();
     if (nID != 0 && m_hooks.isFrameActive()) {
@@ -86,3 +88,5 @@ void CFlyByPrompt::OnCheckTimer()
     m_nShownID = 0;
     m_hooks.showIdle();
 }
+
+}  // namespace spectrel

@@ -14,7 +14,9 @@ class QAction;
 class QToolBar;
 class QToolButton;
 
-class CFlyByPrompt : public QObject {
+namespace spectrel {
+
+class FlyByPrompt : public QObject {
 public:
     struct Hooks {
         std::function<void(unsigned nID)> showPrompt;
@@ -25,7 +27,7 @@ public:
     static constexpr int kShowDelayMs = 300;
     static constexpr int kCheckIntervalMs = 200;
 
-    CFlyByPrompt(QToolBar* toolBar, Hooks hooks);
+    FlyByPrompt(QToolBar* toolBar, Hooks hooks);
     void Watch(QAction* action, unsigned nID);
     bool IsPromptShown() const { return m_bShown; }
     // Off until the bar's style asks for fly-by prompts.
@@ -48,3 +50,5 @@ private:
     bool m_bShown = false;
     bool m_bEnabled = false;
 };
+
+}  // namespace spectrel

@@ -113,7 +113,7 @@ QAction* CMenu::AddItem(QMenu* popup, const CString& text, unsigned nID) const
 
 bool CMenu::LoadMenu(unsigned nIDResource, CMenuHost* host)
 {
-    const MenuResource* resource = AfxGetResources().FindMenu(nIDResource);
+    const MenuResource* resource = spectrel::GetResources().FindMenu(nIDResource);
     if (!resource)
         return false;
     m_nID = nIDResource;

@@ -4,22 +4,24 @@
 #include <QMetaObject>
 #include <QObject>
 
+namespace spectrel {
+
 // The object the calls are queued on; it outlives its owner until the
 // event loop has delivered whatever was queued, which is then dropped.
-class CPostedCalls::Queue : public QObject {
+class PostedCalls::Queue : public QObject {
 public:
     bool m_bOwnerAlive = true;
 };
 
-CPostedCalls::CPostedCalls() : m_pQueue(new Queue) {}
+PostedCalls::PostedCalls() : m_pQueue(new Queue) {}
 
-CPostedCalls::~CPostedCalls()
+PostedCalls::~PostedCalls()
 {
     m_pQueue->m_bOwnerAlive = false;
     m_pQueue->deleteLater();
 }
 
-void CPostedCalls::Post(std::function<void()> call)
+void PostedCalls::Post(std::function<void()> call)
 {
     Queue* queue = m_pQueue;
     QMetaObject::invokeMethod(
@@ -31,7 +33,7 @@ void CPostedCalls::Post(std::function<void()> call)
         Qt::QueuedConnection);
 }
 
-void CPostedCalls::PostAfterClose(QMenu* popup, std::function<void()> call)
+void PostedCalls::PostAfterClose(QMenu* popup, std::function<void()> call)
 {
     Queue* queue = m_pQueue;
     QObject::connect(
@@ -42,3 +44,5 @@ void CPostedCalls::PostAfterClose(QMenu* popup, std::function<void()> call)
         },
         Qt::SingleShotConnection);
 }
+
+}  // namespace spectrel

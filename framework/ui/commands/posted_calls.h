@@ -1,5 +1,5 @@
 #pragma once
-// CPostedCalls: calls queued for the event loop on behalf of an owner that
+// PostedCalls: calls queued for the event loop on behalf of an owner that
 // may be destroyed before they run. A command may destroy the window that
 // sent it (Exit, Close), so menus, keys and buttons post their commands and
 // the command runs once the sender has finished with its event.
@@ -12,12 +12,14 @@
 
 class QMenu;
 
-class CPostedCalls {
+namespace spectrel {
+
+class PostedCalls {
 public:
-    CPostedCalls();
-    ~CPostedCalls();
-    CPostedCalls(const CPostedCalls&) = delete;
-    CPostedCalls& operator=(const CPostedCalls&) = delete;
+    PostedCalls();
+    ~PostedCalls();
+    PostedCalls(const PostedCalls&) = delete;
+    PostedCalls& operator=(const PostedCalls&) = delete;
 
     void Post(std::function<void()> call);
     // Posts `call` once `popup` has closed.
@@ -27,3 +29,5 @@ private:
     class Queue;
     Queue* m_pQueue;
 };
+
+}  // namespace spectrel

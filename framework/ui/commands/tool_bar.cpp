@@ -85,27 +85,27 @@ bool CToolBar::FilterToolTip(QObject* watched)
 
 bool CToolBar::LoadToolBar(unsigned nIDResource)
 {
-    const ToolBarResource* resource = AfxGetResources().FindToolBar(nIDResource);
+    const ToolBarResource* resource = spectrel::GetResources().FindToolBar(nIDResource);
     QToolBar* bar = GetToolBarWidget();
     if (!resource || !bar)
         return false;
-    const QPixmap strip = AfxLoadPixmap(resource->bitmap);
+    const QPixmap strip = spectrel::LoadPixmap(resource->bitmap);
     bar->setIconSize(QSize(resource->imageWidth, resource->imageHeight));
-    m_pFlyBy = new CFlyByPrompt(bar, {
-                                         [this](unsigned nID) {
-                                             if (m_pFrame)
-                                                 m_pFrame->SetMessageText(AfxCommandPrompt(nID));
-                                         },
-                                         [this] {
-                                             if (m_pFrame)
-                                                 m_pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
-                                         },
-                                         [this] {
-                                             return m_pFrame && m_pFrame->GetWidget() &&
-                                                    m_pFrame->GetWidget()->isActiveWindow() &&
-                                                    m_pFrame->GetWidget()->isEnabled();
-                                         },
-                                     });
+    m_pFlyBy = new spectrel::FlyByPrompt(bar, {
+                                                  [this](unsigned nID) {
+                                                      if (m_pFrame)
+                                                          m_pFrame->SetMessageText(spectrel::CommandPrompt(nID));
+                                                  },
+                                                  [this] {
+                                                      if (m_pFrame)
+                                                          m_pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+                                                  },
+                                                  [this] {
+                                                      return m_pFrame && m_pFrame->GetWidget() &&
+                                                             m_pFrame->GetWidget()->isActiveWindow() &&
+                                                             m_pFrame->GetWidget()->isEnabled();
+                                                  },
+                                              });
     int image = 0;
     for (unsigned nID : resource->items) {
         if (nID == ID_SEPARATOR) {
@@ -116,7 +116,7 @@ bool CToolBar::LoadToolBar(unsigned nIDResource)
         const QPixmap pixmap = strip.copy(image * resource->imageWidth, 0, resource->imageWidth, resource->imageHeight);
         ++image;
         QAction* action = bar->addAction(QIcon(pixmap), QString());
-        const QString shortName = DecodeText(AfxCommandShortName(nID)).left(kMaxToolTipLength);
+        const QString shortName = DecodeText(spectrel::CommandShortName(nID)).left(kMaxToolTipLength);
         action->setText(shortName);
         action->setToolTip(shortName);
         action->setData(nID);

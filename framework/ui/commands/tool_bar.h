@@ -2,7 +2,7 @@
 // CToolBar: a row of flat buttons from a toolbar resource, one command per
 // button, images cut from the resource's bitmap. With CBRS_TOOLTIPS a
 // button shows its command's short name as a tooltip; with CBRS_FLYBY its
-// prompt goes to the frame's message pane (CFlyByPrompt).
+// prompt goes to the frame's message pane (FlyByPrompt).
 
 #include "control_bar.h"
 
@@ -13,7 +13,9 @@
 
 class QAction;
 class QToolBar;
-class CFlyByPrompt;
+namespace spectrel {
+class FlyByPrompt;
+}
 
 constexpr unsigned TBSTYLE_FLAT = 0x0800u;
 
@@ -43,6 +45,6 @@ private:
     bool FilterToolTip(QObject* watched);
     std::vector<Button> m_buttons;
     // Both belong to the bar's widget, which may outlive this object.
-    QPointer<CFlyByPrompt> m_pFlyBy;
+    QPointer<spectrel::FlyByPrompt> m_pFlyBy;
     QPointer<QObject> m_pToolTipFilter;
 };

@@ -75,7 +75,7 @@ QDialog* CDialog::GetDialogWidget() const
 
 int CDialog::DoModal()
 {
-    const DialogResource* resource = AfxGetResources().FindDialog(m_nIDTemplate);
+    const DialogResource* resource = spectrel::GetResources().FindDialog(m_nIDTemplate);
     if (!resource)
         return -1;
     QWidget* owner = m_pParentWnd ? m_pParentWnd->GetWidget() : AfxGetMainWidget();
@@ -83,7 +83,7 @@ int CDialog::DoModal()
     dialog->setWindowFlags(DialogFlags(resource->style));
     dialog->setWindowTitle(DecodeText(std::string_view(resource->caption ? resource->caption : "")));
     dialog->setModal(true);
-    const CDialogUnits units(QApplication::font());
+    const DialogUnits units(QApplication::font());
     dialog->setFixedSize(DialogSize(*resource, units));
     Attach(dialog);
 

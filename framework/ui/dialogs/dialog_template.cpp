@@ -34,7 +34,7 @@ QWidget* CreateControl(QWidget* parent, const DialogControlResource& control)
     }
     case DialogControlKind::icon: {
         auto* label = new QLabel(parent);
-        label->setPixmap(AfxLoadIcon(control.iconId).pixmap(32, 32));
+        label->setPixmap(spectrel::LoadIcon(control.iconId).pixmap(32, 32));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     }
@@ -51,7 +51,7 @@ QWidget* CreateControl(QWidget* parent, const DialogControlResource& control)
 
 }  // namespace
 
-CDialogUnits::CDialogUnits(const QFont& font)
+DialogUnits::DialogUnits(const QFont& font)
 {
     const QFontMetrics metrics(font);
     const int letters =
@@ -60,18 +60,18 @@ CDialogUnits::CDialogUnits(const QFont& font)
     m_by = metrics.height();
 }
 
-int CDialogUnits::X(int units) const
+int DialogUnits::X(int units) const
 {
     return MulDiv(units, m_bx, 4);
 }
 
-int CDialogUnits::Y(int units) const
+int DialogUnits::Y(int units) const
 {
     return MulDiv(units, m_by, 8);
 }
 
 std::vector<CDialogControl> CreateDialogControls(QWidget* parent, const DialogResource& dialog,
-                                                 const CDialogUnits& units)
+                                                 const DialogUnits& units)
 {
     std::vector<CDialogControl> controls;
     QWidget* previousStop = nullptr;
@@ -96,7 +96,7 @@ std::vector<CDialogControl> CreateDialogControls(QWidget* parent, const DialogRe
     return controls;
 }
 
-QSize DialogSize(const DialogResource& dialog, const CDialogUnits& units)
+QSize DialogSize(const DialogResource& dialog, const DialogUnits& units)
 {
     return {units.X(dialog.cx), units.Y(dialog.cy)};
 }

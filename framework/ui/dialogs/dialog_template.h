@@ -13,9 +13,9 @@
 struct DialogResource;
 class QWidget;
 
-class CDialogUnits {
+class DialogUnits {
 public:
-    explicit CDialogUnits(const QFont& font);
+    explicit DialogUnits(const QFont& font);
     int X(int units) const;
     int Y(int units) const;
     QRect Rect(int x, int y, int cx, int cy) const { return {X(x), Y(y), X(cx), Y(cy)}; }
@@ -35,6 +35,6 @@ struct CDialogControl {
 // Creates the template's controls in `parent` in template order, with the
 // tab order of the template's tab stops; answers them in that order.
 std::vector<CDialogControl> CreateDialogControls(QWidget* parent, const DialogResource& dialog,
-                                                 const CDialogUnits& units);
+                                                 const DialogUnits& units);
 
-QSize DialogSize(const DialogResource& dialog, const CDialogUnits& units);
+QSize DialogSize(const DialogResource& dialog, const DialogUnits& units);

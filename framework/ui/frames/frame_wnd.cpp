@@ -131,7 +131,7 @@ CString CFrameWnd::GetMessageString(unsigned nID) const
         stringID = AFX_IDS_MDICHILD;
     else if (nID >= SC_FIRST && nID < SC_LAST)
         stringID = AFX_IDS_SCFIRST + (nID - SC_FIRST) / 16;
-    return AfxCommandPrompt(stringID).Left(static_cast<int>(kMaxPromptLength));
+    return spectrel::CommandPrompt(stringID).Left(static_cast<int>(kMaxPromptLength));
 }
 
 void CFrameWnd::OnUpdateFrameTitle(bool)

@@ -102,7 +102,7 @@ protected:
     CView* m_pViewActive = nullptr;
     std::vector<CView*> m_views;
     std::vector<CControlBar*> m_listControlBars;
-    CPostedCalls m_postedCalls;
+    spectrel::PostedCalls m_postedCalls;
 
     DECLARE_MESSAGE_MAP()
 };

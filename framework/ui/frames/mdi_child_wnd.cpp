@@ -28,9 +28,9 @@ constexpr unsigned SC_RESTORE = 0xF120;
 // system command.
 constexpr unsigned kSystemMenuCommands[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE};
 
-class ChildFrameWidget : public COwnedWidget<QMdiSubWindow, CMDIChildWnd> {
+class ChildFrameWidget : public spectrel::OwnedWidget<QMdiSubWindow, CMDIChildWnd> {
 public:
-    explicit ChildFrameWidget(CMDIChildWnd* owner) : COwnedWidget(owner) { setAttribute(Qt::WA_DeleteOnClose, false); }
+    explicit ChildFrameWidget(CMDIChildWnd* owner) : OwnedWidget(owner) { setAttribute(Qt::WA_DeleteOnClose, false); }
 };
 
 }  // namespace
@@ -68,7 +68,7 @@ bool CMDIChildWnd::LoadFrame(unsigned nIDResource, unsigned style, CWnd* parent,
     }
 
     auto* subWindow = new ChildFrameWidget(this);
-    subWindow->setWindowIcon(AfxLoadIcon(nIDResource));
+    subWindow->setWindowIcon(spectrel::LoadIcon(nIDResource));
     Attach(subWindow);
     CView* view = CreateView(context, subWindow);
     if (!view) {

@@ -37,12 +37,9 @@ namespace {
 constexpr unsigned kMaxWindowListEntries = 9;
 const char* const kWindowListProperty = "spectrelWindowList";
 
-class MainFrameWidget : public COwnedWidget<QMainWindow, CMDIFrameWnd> {
+class MainFrameWidget : public spectrel::OwnedWidget<QMainWindow, CMDIFrameWnd> {
 public:
-    explicit MainFrameWidget(CMDIFrameWnd* owner) : COwnedWidget(owner)
-    {
-        setContextMenuPolicy(Qt::PreventContextMenu);
-    }
+    explicit MainFrameWidget(CMDIFrameWnd* owner) : OwnedWidget(owner) { setContextMenuPolicy(Qt::PreventContextMenu); }
 };
 
 QSize DefaultFrameSize()
@@ -84,7 +81,7 @@ bool CMDIFrameWnd::LoadFrame(unsigned nIDResource, unsigned style, CWnd*, CCreat
 
     auto* widget = new MainFrameWidget(this);
     widget->setWindowTitle(DecodeText(cs.lpszName));
-    widget->setWindowIcon(AfxLoadIcon(nIDResource));
+    widget->setWindowIcon(spectrel::LoadIcon(nIDResource));
     widget->resize(cs.cx > 0 ? QSize(cs.cx, cs.cy) : DefaultFrameSize());
     Attach(widget);
 

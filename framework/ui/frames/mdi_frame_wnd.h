@@ -72,7 +72,7 @@ private:
     QMdiArea* m_pMdiArea = nullptr;
     std::map<unsigned, std::unique_ptr<CMenu>> m_menus;
     const CMenu* m_pCurrentMenu = nullptr;
-    CAcceleratorTable m_accelerators;
+    spectrel::AcceleratorTable m_accelerators;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -6,10 +6,12 @@
 
 #include <QCloseEvent>
 
+namespace spectrel {
+
 template <class Widget, class Owner>
-class COwnedWidget : public Widget {
+class OwnedWidget : public Widget {
 public:
-    explicit COwnedWidget(Owner* owner) : m_pOwner(owner) {}
+    explicit OwnedWidget(Owner* owner) : m_pOwner(owner) {}
     Owner* GetOwner() const { return m_pOwner; }
     void Detach() { m_pOwner = nullptr; }
 
@@ -24,3 +26,5 @@ protected:
 private:
     Owner* m_pOwner;
 };
+
+}  // namespace spectrel

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace spectrel {
+
 namespace {
 
 constexpr int kMarkSize = 24;
@@ -37,19 +39,19 @@ QPixmap AnchorMark(bool horizontal, bool vertical)
 
 }  // namespace
 
-CPanMode::CPanMode(QWidget* viewport, bool horizontal, bool vertical, ScrollBy scrollBy)
+PanMode::PanMode(QWidget* viewport, bool horizontal, bool vertical, ScrollBy scrollBy)
     : m_pViewport(viewport), m_bHorizontal(horizontal), m_bVertical(vertical), m_scrollBy(std::move(scrollBy))
 {
     m_timer.setInterval(kIntervalMs);
     QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
 }
 
-CPanMode::~CPanMode()
+PanMode::~PanMode()
 {
     Stop();
 }
 
-void CPanMode::Start(QPoint anchor)
+void PanMode::Start(QPoint anchor)
 {
     m_anchor = anchor;
     m_bActive = true;
@@ -64,7 +66,7 @@ void CPanMode::Start(QPoint anchor)
     m_timer.start();
 }
 
-void CPanMode::Stop()
+void PanMode::Stop()
 {
     if (!m_bActive)
         return;
@@ -76,7 +78,7 @@ void CPanMode::Stop()
     m_pViewport->unsetCursor();
 }
 
-bool CPanMode::eventFilter(QObject*, QEvent* event)
+bool PanMode::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -86,7 +88,7 @@ bool CPanMode::eventFilter(QObject*, QEvent* event)
     }
 }
 
-void CPanMode::Tick()
+void PanMode::Tick()
 {
     const QPoint offset = m_pViewport->mapFromGlobal(QCursor::pos()) - m_anchor;
     const int dx = m_bHorizontal ? offset.x() / 10 : 0;
@@ -94,3 +96,5 @@ void CPanMode::Tick()
     if (dx != 0 || dy != 0)
         m_scrollBy(dx, dy);
 }
+
+}  // namespace spectrel

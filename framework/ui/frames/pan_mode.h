@@ -11,13 +11,15 @@
 
 class QWidget;
 
-class CPanMode : public QObject {
+namespace spectrel {
+
+class PanMode : public QObject {
 public:
     using ScrollBy = std::function<void(int dx, int dy)>;
 
     // `horizontal` and `vertical` say on which axes the owner scrolls.
-    CPanMode(QWidget* viewport, bool horizontal, bool vertical, ScrollBy scrollBy);
-    ~CPanMode() override;
+    PanMode(QWidget* viewport, bool horizontal, bool vertical, ScrollBy scrollBy);
+    ~PanMode() override;
 
     void Start(QPoint anchor);
     void Stop();
@@ -41,3 +43,5 @@ private:
     QWidget* m_pMark = nullptr;
     bool m_bActive = false;
 };
+
+}  // namespace spectrel

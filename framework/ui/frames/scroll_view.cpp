@@ -258,8 +258,8 @@ void CScrollView::OnMiddleButton(QMouseEvent* event)
     if (!m_bars.vertical && !m_bars.horizontal)
         return;
     QWidget* viewport = AreaOf(m_pWidget)->viewport();
-    m_pPanMode = std::make_unique<CPanMode>(viewport, m_bars.horizontal, m_bars.vertical,
-                                            [this](int dx, int dy) { ScrollBy(dx, dy); });
+    m_pPanMode = std::make_unique<spectrel::PanMode>(viewport, m_bars.horizontal, m_bars.vertical,
+                                                     [this](int dx, int dy) { ScrollBy(dx, dy); });
     m_pPanMode->Start(viewport->mapFromGlobal(event->globalPosition().toPoint()));
 }
 

@@ -21,7 +21,9 @@ class QScrollBar;
 class QWheelEvent;
 class QMouseEvent;
 class QResizeEvent;
-class CPanMode;
+namespace spectrel {
+class PanMode;
+}
 
 class CScrollView : public CView {
     DECLARE_DYNAMIC(CScrollView)
@@ -71,5 +73,5 @@ private:
     ScrollBarMapping m_vMapping;
     ScrollBarMapping m_hMapping;
     int m_nWheelRemainder = 0;
-    std::unique_ptr<CPanMode> m_pPanMode;
+    std::unique_ptr<spectrel::PanMode> m_pPanMode;
 };

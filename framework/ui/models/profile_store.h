@@ -1,12 +1,14 @@
 #pragma once
 // The per-user profile as the framework's pieces read and write it: named
-// values in named sections. CProfile keeps it in an INI file; tests give a
+// values in named sections. Profile keeps it in an INI file; tests give a
 // map. A failed write is silent and a value that cannot be read yields the
 // caller's default.
 
 #include "framework/base/cstring.h"
 
-class CProfileStore {
+namespace spectrel {
+
+class ProfileStore {
 public:
     virtual CString GetProfileString(const CString& section, const CString& entry,
                                      const CString& defaultValue = CString()) = 0;
@@ -17,5 +19,7 @@ public:
     virtual void DeleteSection(const CString& section) = 0;
 
 protected:
-    ~CProfileStore() = default;
+    ~ProfileStore() = default;
 };
+
+}  // namespace spectrel

@@ -65,13 +65,13 @@ CString CRecentFileList::EntryName(int index) const
     return name;
 }
 
-void CRecentFileList::ReadList(CProfileStore& profile)
+void CRecentFileList::ReadList(spectrel::ProfileStore& profile)
 {
     for (int index = 0; index < GetSize(); ++index)
         m_arrNames[static_cast<std::size_t>(index)] = profile.GetProfileString(m_strSectionName, EntryName(index));
 }
 
-void CRecentFileList::WriteList(CProfileStore& profile) const
+void CRecentFileList::WriteList(spectrel::ProfileStore& profile) const
 {
     profile.DeleteSection(m_strSectionName);
     for (int index = 0; index < GetSize(); ++index) {

@@ -12,7 +12,9 @@
 
 #include <vector>
 
-class CProfileStore;
+namespace spectrel {
+class ProfileStore;
+}
 
 class CRecentFileList {
 public:
@@ -33,9 +35,9 @@ public:
     // Empties place `index` and moves the places after it up by one.
     void Remove(int index);
 
-    void ReadList(CProfileStore& profile);
+    void ReadList(spectrel::ProfileStore& profile);
     // Deletes the section, then writes every non-empty place.
-    void WriteList(CProfileStore& profile) const;
+    void WriteList(spectrel::ProfileStore& profile) const;
 
     // The entry's name for the menu: its file name when it lies in
     // `currentDir`, else its path, shortened to the display limit.

@@ -2,9 +2,11 @@
 
 #include "profile_store.h"
 
-CStdProfileSettings LoadStdProfileSettings(CProfileStore& profile, bool noRecentDocsHistory, int maxMRU)
+namespace spectrel {
+
+StdProfileSettings LoadStdProfileSettings(ProfileStore& profile, bool noRecentDocsHistory, int maxMRU)
 {
-    CStdProfileSettings settings;
+    StdProfileSettings settings;
     if (maxMRU > 0 && !noRecentDocsHistory) {
         settings.recentFileList = std::make_unique<CRecentFileList>(maxMRU, kRecentFileSection, kRecentFileEntryFormat,
                                                                     kRecentFileMaxDisplayLength);
@@ -14,10 +16,12 @@ CStdProfileSettings LoadStdProfileSettings(CProfileStore& profile, bool noRecent
     return settings;
 }
 
-void SaveStdProfileSettings(CProfileStore& profile, const CStdProfileSettings& settings)
+void SaveStdProfileSettings(ProfileStore& profile, const StdProfileSettings& settings)
 {
     if (settings.recentFileList)
         settings.recentFileList->WriteList(profile);
     if (settings.numPreviewPages != 0)
         profile.WriteProfileInt(kSettingsSection, kPreviewPagesEntry, settings.numPreviewPages);
 }
+
+}  // namespace spectrel

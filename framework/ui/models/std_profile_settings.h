@@ -7,9 +7,11 @@
 
 #include <memory>
 
-class CProfileStore;
+class ProfileStore;
 
-struct CStdProfileSettings {
+namespace spectrel {
+
+struct StdProfileSettings {
     // None when the policy forbids a recent-file list for this run.
     std::unique_ptr<CRecentFileList> recentFileList;
     // 0: never chosen; 1 or 2: pages side by side in the preview.
@@ -24,8 +26,10 @@ inline constexpr const char* kPreviewPagesEntry = "PreviewPages";
 
 // Creates the recent-file list with `maxMRU` places (none when `maxMRU` is 0
 // or `noRecentDocsHistory` is set) and reads it, then the preview pages.
-CStdProfileSettings LoadStdProfileSettings(CProfileStore& profile, bool noRecentDocsHistory, int maxMRU = 8);
+StdProfileSettings LoadStdProfileSettings(ProfileStore& profile, bool noRecentDocsHistory, int maxMRU = 8);
 
 // Rewrites the recent-file section when there is a list, and the preview
 // pages only when they are not 0.
-void SaveStdProfileSettings(CProfileStore& profile, const CStdProfileSettings& settings);
+void SaveStdProfileSettings(ProfileStore& profile, const StdProfileSettings& settings);
+
+}  // namespace spectrel

@@ -6,8 +6,8 @@
 
 namespace {
 
-const CResourceSet kNoResources;
-const CResourceSet* g_resources = nullptr;
+const spectrel::ResourceSet kNoResources;
+const spectrel::ResourceSet* g_resources = nullptr;
 
 // Virtual keys other than letters and digits that the tables use.
 struct VirtualKeyName {
@@ -34,19 +34,19 @@ Qt::Key QtKeyOf(std::uint16_t vk)
 
 }  // namespace
 
-const CResourceSet& AfxGetResources()
+const spectrel::ResourceSet& spectrel::GetResources()
 {
     return g_resources ? *g_resources : kNoResources;
 }
 
-void AfxSetResources(const CResourceSet* resources)
+void spectrel::SetResources(const spectrel::ResourceSet* resources)
 {
     g_resources = resources;
 }
 
 bool AfxLoadString(unsigned id, CString& text)
 {
-    const char* own = AfxGetResources().FindString(id);
+    const char* own = spectrel::GetResources().FindString(id);
     const char* found = own ? own : FindStandardString(id);
     text = found ? found : "";
     return found != nullptr;
@@ -72,28 +72,28 @@ CString AfxExtractSubString(const CString& text, int index)
     return end < 0 ? text.Mid(start) : text.Mid(start, end - start);
 }
 
-CString AfxCommandPrompt(unsigned id)
+CString spectrel::CommandPrompt(unsigned id)
 {
     return AfxExtractSubString(AfxLoadString(id), 0);
 }
 
-CString AfxCommandShortName(unsigned id)
+CString spectrel::CommandShortName(unsigned id)
 {
     return AfxExtractSubString(AfxLoadString(id), 1);
 }
 
-QPixmap AfxLoadPixmap(const char* const* xpm)
+QPixmap spectrel::LoadPixmap(const char* const* xpm)
 {
     return xpm ? QPixmap(xpm) : QPixmap();
 }
 
-QIcon AfxLoadIcon(unsigned id)
+QIcon spectrel::LoadIcon(unsigned id)
 {
-    const QPixmap pixmap = AfxLoadPixmap(AfxGetResources().FindIcon(id));
+    const QPixmap pixmap = LoadPixmap(spectrel::GetResources().FindIcon(id));
     return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 
-QKeySequence AfxAcceleratorKey(const AcceleratorResource& entry)
+QKeySequence spectrel::AcceleratorKey(const AcceleratorResource& entry)
 {
     Qt::KeyboardModifiers modifiers;
     if (entry.fVirt & FCONTROL)

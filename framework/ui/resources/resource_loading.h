@@ -9,26 +9,30 @@
 #include <QKeySequence>
 #include <QPixmap>
 
-// The resources of the running program; an empty set before its CWinApp
-// is made and after it is gone.
-const CResourceSet& AfxGetResources();
-// Makes `resources` (null: none) the running program's; CWinApp calls it.
-// `resources` must outlive its use.
-void AfxSetResources(const CResourceSet* resources);
-
 // String `id` of the program's table, else the framework's standard text;
 // false (and `text` emptied) when neither has one.
 bool AfxLoadString(unsigned id, CString& text);
 CString AfxLoadString(unsigned id);
 
-// A command's texts: the prompt is the string up to its first line feed,
-// the short name what follows it. Empty when the command has no string.
-CString AfxCommandPrompt(unsigned id);
-CString AfxCommandShortName(unsigned id);
-
 // The `index`-th line-feed separated field of `text`; empty past the end.
 CString AfxExtractSubString(const CString& text, int index);
 
-QPixmap AfxLoadPixmap(const char* const* xpm);
-QIcon AfxLoadIcon(unsigned id);
-QKeySequence AfxAcceleratorKey(const AcceleratorResource& entry);
+namespace spectrel {
+
+// The resources of the running program; an empty set before its CWinApp
+// is made and after it is gone.
+const ResourceSet& GetResources();
+// Makes `resources` (null: none) the running program's; CWinApp calls it.
+// `resources` must outlive its use.
+void SetResources(const ResourceSet* resources);
+
+// A command's texts: the prompt is the string up to its first line feed,
+// the short name what follows it. Empty when the command has no string.
+CString CommandPrompt(unsigned id);
+CString CommandShortName(unsigned id);
+
+QPixmap LoadPixmap(const char* const* xpm);
+QIcon LoadIcon(unsigned id);
+QKeySequence AcceleratorKey(const AcceleratorResource& entry);
+
+}  // namespace spectrel
