@@ -55,7 +55,7 @@ bool CSpectrelApp::CreateMainFrame()
     auto* mainFrame = new CMainFrame;
     if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
         return false;  // the frame has deleted itself
-    m_pMainWnd = mainFrame;
+    SetMainWnd(mainFrame);
     return true;
 }
 

@@ -171,7 +171,7 @@ TEST_P(ExitPathTest, EndsTheLoopNormally)
         ChooseByKeys(Qt::Key_F, {Qt::Key_X});
     }
     EXPECT_EQ(RunLoopUntilQuit(), 0);
-    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(theApp.GetMainWnd(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExitPathTest, ::testing::ValuesIn(kExitPaths),

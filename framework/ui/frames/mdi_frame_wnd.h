@@ -35,6 +35,9 @@ public:
     // The document windows in the order they were created.
     std::vector<CMDIChildWnd*> GetChildren() const;
     void MDIActivate(CMDIChildWnd* child);
+    // After the active window has closed: the window that was active most
+    // recently before it.
+    void MDIActivateRecent();
     void MDINext(bool previous = false);
 
     bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
@@ -45,6 +48,7 @@ public:
     void OnUpdateFrameMenu();
     void OnUpdateFrameTitle(bool addToTitle) override;
 
+    // Closes every document, then the main window, and ends the event loop.
     void OnClose() override;
     void OnInitMenuPopup(QMenu* popup) override;
     void OnMenuCommand(unsigned nID) override;

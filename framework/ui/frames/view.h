@@ -15,7 +15,7 @@ class QPaintEvent;
 struct CCreateContext;
 struct CPrintInfo;
 
-class CView : public CWnd, public CDocumentObserver {
+class CView : public CWnd, public spectrel::DocumentObserver {
     DECLARE_DYNAMIC(CView)
 public:
     CView() = default;
@@ -32,7 +32,7 @@ public:
     // the whole view.
     virtual void OnInitialUpdate();
     // A document's update notification: the whole view is repainted.
-    void OnUpdate(CDocumentObserver* sender, long hint, CObject* hintObject) override;
+    void OnUpdate(spectrel::DocumentObserver* sender, long hint, CObject* hintObject) override;
 
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     virtual void OnDraw(CDC* pDC) = 0;
