@@ -54,7 +54,7 @@ bool CSpectrelApp::CreateMainFrame()
 {
     auto* mainFrame = new CMainFrame;
     if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
-        return false;  // the frame has deleted itself
+        return false;
     SetMainWnd(mainFrame);
     return true;
 }

@@ -23,6 +23,8 @@ public:
     CMDIFrameWnd();
     ~CMDIFrameWnd() override;
 
+    // Creates the main window with its menu, keys and bars. One that cannot
+    // be made deletes itself before false is returned.
     bool LoadFrame(unsigned nIDResource, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                    CCreateContext* context = nullptr) override;
 
