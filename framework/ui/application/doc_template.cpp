@@ -7,7 +7,6 @@
 #include "framework/ui/frames/mdi_frame_wnd.h"
 #include "framework/ui/dialogs/message_box.h"
 #include "framework/ui/resources/resource_loading.h"
-#include "framework/ui/frames/view.h"
 #include "framework/ui/frames/wait_cursor.h"
 #include "win_app.h"
 
@@ -17,8 +16,6 @@
 
 #include <QApplication>
 #include <QCursor>
-
-#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
