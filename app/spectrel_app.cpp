@@ -54,8 +54,8 @@ bool CSpectrelApp::CreateMainFrame()
 {
     auto* mainFrame = new CMainFrame;
     if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
-        return false;  // the frame has deleted itself
-    m_pMainWnd = mainFrame;
+        return false;
+    SetMainWnd(mainFrame);
     return true;
 }
 

@@ -36,24 +36,20 @@ bool CDocument::OnNewDocument()
 
 void CDocument::Serialize(CArchive&) {}
 
-void CDocument::AddView(CDocumentObserver* view)
+void CDocument::AddView(spectrel::DocumentObserver* view)
 {
     m_viewList.push_back(view);
-    if (m_pHost)
-        m_pHost->OnDocumentViewsChanged(*this);
 }
 
-void CDocument::RemoveView(CDocumentObserver* view)
+void CDocument::RemoveView(spectrel::DocumentObserver* view)
 {
     std::erase(m_viewList, view);
-    if (m_pHost)
-        m_pHost->OnDocumentViewsChanged(*this);
 }
 
-void CDocument::UpdateAllViews(CDocumentObserver* sender, long hint, CObject* hintObject)
+void CDocument::UpdateAllViews(spectrel::DocumentObserver* sender, long hint, CObject* hintObject)
 {
-    const std::vector<CDocumentObserver*> views = m_viewList;
-    for (CDocumentObserver* view : views)
+    const std::vector<spectrel::DocumentObserver*> views = m_viewList;
+    for (spectrel::DocumentObserver* view : views)
         if (view != sender)
             view->OnUpdate(sender, hint, hintObject);
 }

@@ -14,28 +14,34 @@
 class CArchive;
 class CDocument;
 
+namespace spectrel {
+
 // A document's view as the document sees it: something to tell to refresh.
-class CDocumentObserver {
+// A view joins its document when it is made and leaves it when it is
+// deleted; the document never deletes a view.
+class DocumentObserver {
 public:
-    virtual void OnUpdate(CDocumentObserver* sender, long hint, CObject* hintObject) = 0;
+    virtual void OnUpdate(DocumentObserver* sender, long hint, CObject* hintObject) = 0;
 
 protected:
-    ~CDocumentObserver() = default;
+    ~DocumentObserver() = default;
 };
 
 // What a document asks of the windowed framework that holds it (its
-// document template). Must outlive every document it is given to.
-class CDocumentHost {
+// document template, which owns the document and deletes it when its last
+// window closes). Must outlive every document it is given to.
+class DocumentHost {
 public:
     virtual void AddToRecentFileList(const CString& path) = 0;
     virtual void OnDocumentTitleChanged(CDocument& document) = 0;
-    virtual void OnDocumentViewsChanged(CDocument& document) = 0;
     // The framework's own document commands (Close, Save, Save As).
     virtual bool OnDocumentCmdMsg(CDocument& document, unsigned nID, CmdCode code, CCmdUI* pCmdUI) = 0;
 
 protected:
-    ~CDocumentHost() = default;
+    ~DocumentHost() = default;
 };
+
+}  // namespace spectrel
 
 class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
@@ -73,14 +79,14 @@ public:
     // on success. Failures are thrown as OnOpenDocument's are.
     virtual void OnSaveDocument(const CString& path);
 
-    void AddView(CDocumentObserver* view);
-    void RemoveView(CDocumentObserver* view);
-    const std::vector<CDocumentObserver*>& GetViews() const { return m_viewList; }
+    // The list of views; the views themselves belong to their windows.
+    void AddView(spectrel::DocumentObserver* view);
+    void RemoveView(spectrel::DocumentObserver* view);
+    const std::vector<spectrel::DocumentObserver*>& GetViews() const { return m_viewList; }
     // Tells every view but `sender` to refresh.
-    void UpdateAllViews(CDocumentObserver* sender, long hint = 0, CObject* hintObject = nullptr);
+    void UpdateAllViews(spectrel::DocumentObserver* sender, long hint = 0, CObject* hintObject = nullptr);
 
-    void SetHost(CDocumentHost* host) { m_pHost = host; }
-    CDocumentHost* GetHost() const { return m_pHost; }
+    void SetHost(spectrel::DocumentHost* host) { m_pHost = host; }
 
     bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
 
@@ -88,6 +94,6 @@ protected:
     CString m_strTitle;
     CString m_strPathName;
     bool m_bModified = false;
-    std::vector<CDocumentObserver*> m_viewList;
-    CDocumentHost* m_pHost = nullptr;
+    std::vector<spectrel::DocumentObserver*> m_viewList;
+    spectrel::DocumentHost* m_pHost = nullptr;
 };

@@ -184,7 +184,7 @@ TEST_F(AppStartTest, ThePolicyValueTurnsTheRecentListOffForTheRun)
     EXPECT_EQ(theApp.GetRecentFileList(), nullptr);
     ASSERT_NE(theApp.OpenDocumentFile(opened.c_str()), nullptr);
     // The "Recent File" item stays disabled.
-    EXPECT_FALSE(AfxIsCommandEnabled(dynamic_cast<CMainFrame*>(theApp.m_pMainWnd), ID_FILE_MRU_FILE1));
+    EXPECT_FALSE(AfxIsCommandEnabled(dynamic_cast<CMainFrame*>(theApp.GetMainWnd()), ID_FILE_MRU_FILE1));
     End();
     EXPECT_EQ(Stored("Recent File List/File1").toString(), "/data/kept.asc");
     EXPECT_EQ(StoredKeys("Recent File List"), QStringList({"File1"}));
@@ -204,8 +204,8 @@ TEST_F(AppStartTest, AFileThatCannotBeOpenedEndsTheRunWithoutShowingTheMainWindo
     MainWindowShowCounter shown;
     EXPECT_FALSE(Start({missing.c_str()}));
 
-    ASSERT_NE(theApp.m_pMainWnd, nullptr);
-    EXPECT_FALSE(theApp.m_pMainWnd->GetWidget()->isVisible());
+    ASSERT_NE(theApp.GetMainWnd(), nullptr);
+    EXPECT_FALSE(theApp.GetMainWnd()->GetWidget()->isVisible());
     EXPECT_EQ(shown.Count(), 0);
     ASSERT_EQ(m_messages.Messages().size(), 1u);
     EXPECT_EQ(m_messages.Messages().front().caption, "Spectrel");
@@ -222,9 +222,9 @@ TEST_F(AppStartTest, AFileOnTheCommandLineOpensBeforeTheMainWindowShows)
     // Switches are recognised and have no effect yet; an absolute path that
     // starts with "/" is a name, not a switch.
     ASSERT_TRUE(Start({"-unknown", path.c_str(), "second-name.asc"}));
-    EXPECT_TRUE(theApp.m_pMainWnd->GetWidget()->isVisible());
+    EXPECT_TRUE(theApp.GetMainWnd()->GetWidget()->isVisible());
     EXPECT_EQ(shown.Count(), 1);
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
     ASSERT_NE(frame->GetActiveDocument(), nullptr);
     EXPECT_EQ(frame->GetActiveDocument()->GetPathName(), path.c_str());
     EXPECT_EQ(RecentList().front(), path);
@@ -234,8 +234,8 @@ TEST_F(AppStartTest, AFileOnTheCommandLineOpensBeforeTheMainWindowShows)
 TEST_F(AppStartTest, WithoutAFileNameNoDocumentIsMade)
 {
     ASSERT_TRUE(Start({"/p", "-dde"}));
-    EXPECT_TRUE(theApp.m_pMainWnd->GetWidget()->isVisible());
-    EXPECT_EQ(dynamic_cast<CMainFrame*>(theApp.m_pMainWnd)->GetActiveDocument(), nullptr);
+    EXPECT_TRUE(theApp.GetMainWnd()->GetWidget()->isVisible());
+    EXPECT_EQ(dynamic_cast<CMainFrame*>(theApp.GetMainWnd())->GetActiveDocument(), nullptr);
 }
 
 std::string ReadAll(const std::string& path)
@@ -265,7 +265,7 @@ TEST_F(AppStartTest, TheSampleSavedWithEveryFourthLineIsRecentAfterARestart)
     const std::string sample = SPECTREL_EXAMPLES_DIR "/sample.asc";
     const std::string saved = (m_home.path() + "/sample-4.asc").toStdString();
     ASSERT_TRUE(Start({sample.c_str()}));
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
     ASSERT_NE(frame->GetActiveDocument(), nullptr);
 
     bool typed = false;

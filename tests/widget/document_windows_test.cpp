@@ -3,9 +3,13 @@
 
 #include "support/app_fixture.h"
 
+#include "app/child_frame.h"
 #include "app/spectrel_doc.h"
+#include "app/spectrel_view.h"
+#include "framework/base/standard_ids.h"
 #include "framework/ui/application/doc_template.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
+#include "framework/ui/resources/resource_loading.h"
 #include "res/resource_ids.h"
 
 #include <QMdiArea>
@@ -14,6 +18,15 @@
 #include <vector>
 
 namespace {
+
+// A document window that refuses to be made.
+class RefusingFrame : public CMDIChildWnd {
+    DECLARE_DYNCREATE(RefusingFrame)
+public:
+    bool PreCreateWindow(CREATESTRUCT&) override { return false; }
+};
+
+IMPLEMENT_DYNCREATE(RefusingFrame, CMDIChildWnd)
 
 class DocumentWindowsTest : public AppTest {
 protected:
@@ -58,6 +71,65 @@ TEST_F(DocumentWindowsTest, WindowNumbersFollowTheWindowsOfADocument)
     EXPECT_EQ(DocumentCount(), 0u);
     EXPECT_EQ(MainCaption(), "Spectrel");
     EXPECT_EQ(Frame()->GetCurrentMenu()->GetMenuId(), IDR_MAINFRAME);
+}
+
+TEST_F(DocumentWindowsTest, ClosingAnInactiveDocumentLeavesTheActiveWindowActive)
+{
+    NewDocument();
+    NewDocument();
+    NewWindow();
+    CMDIChildWnd* active = ActiveChild();
+    ASSERT_EQ(Frame()->GetChildren().size(), 3u);
+    // The last window of Spectrel1 while a window of Spectrel2 is active.
+    CloseWindow(Frame()->GetChildren()[0]);
+    EXPECT_EQ(Captions(), QStringList({"Spectrel2:1", "Spectrel2:2"}));
+    EXPECT_EQ(DocumentCount(), 1u);
+    EXPECT_EQ(ActiveChild(), active);
+    EXPECT_EQ(MainCaption(), "Spectrel - Spectrel2");
+    // One window of Spectrel2 goes: the other loses its number.
+    CloseWindow(Frame()->GetChildren()[0]);
+    EXPECT_EQ(Captions(), QStringList({"Spectrel2"}));
+    EXPECT_EQ(ActiveChild(), active);
+}
+
+TEST_F(DocumentWindowsTest, ClosingTheActiveWindowActivatesThePreviousOne)
+{
+    NewDocument();
+    NewDocument();
+    NewDocument();
+    Frame()->MDIActivate(Frame()->GetChildren()[0]);
+    ProcessEvents();
+    Frame()->MDIActivate(Frame()->GetChildren()[2]);
+    ProcessEvents();
+    CloseWindow(ActiveChild());
+    EXPECT_EQ(Captions(), QStringList({"Spectrel1", "Spectrel2"}));
+    ASSERT_NE(ActiveChild(), nullptr);
+    EXPECT_EQ(Frame()->GetActiveDocument()->GetTitle(), "Spectrel1");
+    EXPECT_EQ(MainCaption(), "Spectrel - Spectrel1");
+}
+
+TEST_F(DocumentWindowsTest, AWindowThatCannotBeMadeTakesItsNewDocumentWithIt)
+{
+    struct Case {
+        const char* name;
+        const CRuntimeClass* frameClass;
+        const CRuntimeClass* viewClass;
+    };
+    const Case cases[] = {
+        {"the window refuses its creation", RUNTIME_CLASS(RefusingFrame), RUNTIME_CLASS(CSpectrelView)},
+        {"the window gets no view", RUNTIME_CLASS(CChildFrame), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t shown = m_messages->Messages().size();
+        CMultiDocTemplate docTemplate(IDR_SPECTRTYPE, RUNTIME_CLASS(CSpectrelDoc), c.frameClass, c.viewClass);
+        EXPECT_EQ(docTemplate.OpenDocumentFile(nullptr), nullptr);
+        EXPECT_TRUE(docTemplate.GetDocuments().empty());
+        EXPECT_TRUE(Frame()->GetChildren().empty());
+        ASSERT_EQ(m_messages->Messages().size(), shown + 1);
+        EXPECT_EQ(m_messages->Messages().back().text, AfxLoadString(AFX_IDP_FAILED_TO_CREATE_DOC));
+        ProcessEvents();
+    }
 }
 
 TEST_F(DocumentWindowsTest, ViewsOfANewWindowAreTheirOwn)

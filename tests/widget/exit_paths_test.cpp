@@ -14,6 +14,7 @@
 #include "res/resource_ids.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -88,7 +89,13 @@ public:
         const QPoint where = window->style()
                                  ->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, window)
                                  .center();
+        // On X11 the move goes through the server and comes back later than
+        // the click, which would then land on a title bar that has not seen
+        // the pointer over its close button: wait until the move is back.
         QTest::mouseMove(window, where);
+        const QPoint target = window->mapToGlobal(where);
+        ASSERT_TRUE(QTest::qWaitFor([target] { return QCursor::pos() == target; }, 2000));
+        ProcessEvents();
         QTest::mouseClick(window, Qt::LeftButton, {}, where);
     }
 
@@ -171,7 +178,7 @@ TEST_P(ExitPathTest, EndsTheLoopNormally)
         ChooseByKeys(Qt::Key_F, {Qt::Key_X});
     }
     EXPECT_EQ(RunLoopUntilQuit(), 0);
-    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(theApp.GetMainWnd(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExitPathTest, ::testing::ValuesIn(kExitPaths),

@@ -533,7 +533,7 @@ TEST_F(FileCommandsTest, CloseAndExitNeverAsk)
     NewDocument();
     Command(ID_APP_EXIT);
     EXPECT_EQ(DocumentCount(), 0u);
-    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(theApp.GetMainWnd(), nullptr);
     EXPECT_TRUE(Messages().empty());
 }
 

@@ -89,7 +89,7 @@ TEST_F(PostedCommandsTest, TerminationCancelsAModalDialogBeforeExit)
     EXPECT_EQ(DocumentCount(), 1u) << "closed under the running dialog";
     RunEventLoopFor(200);
     ProcessEvents();
-    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(theApp.GetMainWnd(), nullptr);
     EXPECT_EQ(DocumentCount(), 0u);
 }
 

@@ -64,10 +64,8 @@ bool CDocTemplate::DoSave(CDocument& document, const CString* path)
         CString extension;
         GetDocString(filter, filterName);
         GetDocString(extension, filterExt);
-        CWinApp* app = AfxGetApp();
         newName = ProposedSaveName(document);
-        if (!DoPromptFileName(newName, MakeFileDialogRequest(false, filter, extension, newName),
-                              app && app->m_pMainWnd ? app->m_pMainWnd->GetWidget() : nullptr))
+        if (!DoPromptFileName(newName, MakeFileDialogRequest(false, filter, extension, newName), AfxGetMainWidget()))
             return false;
     }
     if (!SaveDocument(document, newName))

@@ -4,9 +4,9 @@
 #include "framework/ui/dialogs/failure_report.h"
 #include "framework/ui/frames/frame_wnd.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
+#include "framework/ui/frames/mdi_frame_wnd.h"
 #include "framework/ui/dialogs/message_box.h"
 #include "framework/ui/resources/resource_loading.h"
-#include "framework/ui/frames/view.h"
 #include "framework/ui/frames/wait_cursor.h"
 #include "win_app.h"
 
@@ -16,8 +16,6 @@
 
 #include <QApplication>
 #include <QCursor>
-
-#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
@@ -58,8 +56,9 @@ void Restore(QWidget* window)
 // with it; each is restored first when it is minimised.
 void BringToFront(CFrameWnd* frame)
 {
-    CWinApp* app = AfxGetApp();
-    QWidget* main = app && app->m_pMainWnd ? app->m_pMainWnd->GetWidget() : nullptr;
+    auto* child = dynamic_cast<CMDIChildWnd*>(frame);
+    CMDIFrameWnd* mainFrame = child ? child->GetMDIFrame() : nullptr;
+    QWidget* main = mainFrame ? mainFrame->GetWidget() : nullptr;
     Restore(main);
     if (frame) {
         Restore(frame->GetWidget());
@@ -97,13 +96,16 @@ CDocument* CDocTemplate::CreateNewDocument()
     if (!document)
         return nullptr;
     document->SetHost(this);
-    m_docList.emplace_back(document);
+    auto entry = std::make_unique<DocumentWindows>();
+    entry->document.reset(document);
+    m_documents.push_back(std::move(entry));
     return document;
 }
 
 CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document, CFrameWnd* other)
 {
-    auto* frame = m_pFrameClass ? dynamic_cast<CFrameWnd*>(m_pFrameClass->CreateObject()) : nullptr;
+    DocumentWindows* entry = Find(document);
+    auto* frame = entry && m_pFrameClass ? dynamic_cast<CFrameWnd*>(m_pFrameClass->CreateObject()) : nullptr;
     if (!frame)
         return nullptr;
     CCreateContext context;
@@ -112,35 +114,55 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document, CFrameWnd* other)
     context.m_pNewDocTemplate = this;
     context.m_pCurrentFrame = other;
     CWinApp* app = AfxGetApp();
-    // A frame that fails destroys itself.
-    if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, app ? app->m_pMainWnd : nullptr,
+    if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, app ? app->GetMainWnd() : nullptr,
                           &context))
         return nullptr;
+    entry->frames.push_back(frame);
     return frame;
 }
 
 void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* document, bool makeVisible)
 {
     frame->InitialUpdateFrame(document, makeVisible);
-    UpdateFrameCounts(document);
+    if (const DocumentWindows* entry = Find(document))
+        UpdateFrameCounts(*entry);
+}
+
+void CDocTemplate::OpenNewWindow(CFrameWnd* frame)
+{
+    CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
+    if (!Find(document))
+        return;
+    if (CFrameWnd* added = CreateNewFrame(document, frame))
+        InitialUpdateFrame(added, document);
+}
+
+std::vector<CDocument*> CDocTemplate::GetDocuments() const
+{
+    std::vector<CDocument*> documents;
+    for (const auto& entry : m_documents)
+        documents.push_back(entry->document.get());
+    return documents;
 }
 
 std::vector<CFrameWnd*> CDocTemplate::GetFrames(const CDocument* document) const
 {
-    std::vector<CFrameWnd*> frames;
-    for (CDocumentObserver* observer : document->GetViews()) {
-        auto* view = dynamic_cast<CView*>(observer);
-        CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
-        if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
-            frames.push_back(frame);
-    }
-    return frames;
+    const DocumentWindows* entry = Find(document);
+    return entry ? entry->frames : std::vector<CFrameWnd*>();
 }
 
-void CDocTemplate::UpdateFrameCounts(CDocument* document)
+CDocTemplate::DocumentWindows* CDocTemplate::Find(const CDocument* document) const
+{
+    for (const auto& entry : m_documents)
+        if (entry->document.get() == document)
+            return entry.get();
+    return nullptr;
+}
+
+void CDocTemplate::UpdateFrameCounts(const DocumentWindows& entry)
 {
     std::vector<CMDIChildWnd*> visible;
-    for (CFrameWnd* frame : GetFrames(document))
+    for (CFrameWnd* frame : entry.frames)
         if (auto* child = dynamic_cast<CMDIChildWnd*>(frame); child && child->IsWindowVisible())
             visible.push_back(child);
     int number = visible.size() == 1 ? 0 : 1;
@@ -149,36 +171,61 @@ void CDocTemplate::UpdateFrameCounts(CDocument* document)
         if (number > 0)
             ++number;
     }
-    for (CFrameWnd* frame : GetFrames(document))
+    for (CFrameWnd* frame : entry.frames)
         frame->OnUpdateFrameTitle(true);
+}
+
+void CDocTemplate::CloseFrame(CFrameWnd* frame)
+{
+    CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
+    DocumentWindows* entry = Find(document);
+    if (!entry) {
+        if (frame)
+            frame->DestroyWindow();
+        return;
+    }
+    if (entry->frames.size() > 1 && !entry->closing) {
+        DestroyFrame(*entry, frame);
+        UpdateFrameCounts(*entry);
+    } else {
+        CloseDocument(document);
+    }
 }
 
 void CDocTemplate::CloseDocument(CDocument* document)
 {
-    if (!document || m_closing.count(document))
+    DocumentWindows* entry = Find(document);
+    if (!entry || entry->closing)
         return;
-    m_closing.insert(document);
-    for (CFrameWnd* frame : GetFrames(document))
-        frame->DestroyWindow();
-    m_closing.erase(document);
+    entry->closing = true;
+    while (!entry->frames.empty())
+        DestroyFrame(*entry, entry->frames.front());
     RemoveDocument(document);
 }
 
 void CDocTemplate::CloseAllDocuments()
 {
-    while (!m_docList.empty())
-        CloseDocument(m_docList.back().get());
-}
-
-void CDocTemplate::OnDocumentWithoutViews(CDocument* document)
-{
-    if (!m_closing.count(document))
-        CloseDocument(document);
+    while (!m_documents.empty())
+        CloseDocument(m_documents.back()->document.get());
 }
 
 void CDocTemplate::RemoveDocument(CDocument* document)
 {
-    std::erase_if(m_docList, [document](const std::unique_ptr<CDocument>& owned) { return owned.get() == document; });
+    std::erase_if(m_documents, [document](const auto& entry) { return entry->document.get() == document; });
+}
+
+void CDocTemplate::DestroyFrame(DocumentWindows& entry, CFrameWnd* frame)
+{
+    std::erase(entry.frames, frame);
+    auto* child = dynamic_cast<CMDIChildWnd*>(frame);
+    CMDIFrameWnd* mainFrame = child ? child->GetMDIFrame() : nullptr;
+    const bool wasActive = mainFrame && mainFrame->MDIGetActive() == child;
+    frame->DestroyWindow();  // deletes the frame
+    if (mainFrame) {
+        if (wasActive)
+            mainFrame->MDIActivateRecent();
+        mainFrame->OnMDIActivate();
+    }
 }
 
 // OnFileSave and OnFileSaveAs are in doc_save.cpp.
@@ -201,12 +248,6 @@ void CDocTemplate::OnDocumentTitleChanged(CDocument& document)
         frame->OnUpdateFrameTitle(true);
 }
 
-void CDocTemplate::OnDocumentViewsChanged(CDocument& document)
-{
-    if (!m_closing.count(&document))
-        UpdateFrameCounts(&document);
-}
-
 bool CDocTemplate::OnDocumentCmdMsg(CDocument& document, unsigned nID, CmdCode code, CCmdUI* pCmdUI)
 {
     CDocumentCommands commands(*this, document);
@@ -224,11 +265,10 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* pathName, bool makeVi
         } catch (const CFileException&) {
             return nullptr;
         }
-        for (const auto& open : m_docList)
-            if (IsSameFile(open->GetPathName(), path)) {
-                const std::vector<CFrameWnd*> frames = GetFrames(open.get());
-                BringToFront(frames.empty() ? nullptr : frames.front());
-                return open.get();
+        for (const auto& open : m_documents)
+            if (IsSameFile(open->document->GetPathName(), path)) {
+                BringToFront(open->frames.empty() ? nullptr : open->frames.front());
+                return open->document.get();
             }
     }
     CDocument* document = CreateNewDocument();
@@ -242,13 +282,13 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* pathName, bool makeVi
     if (!pathName) {
         SetDefaultTitle(document);
         if (!document->OnNewDocument()) {
-            frame->DestroyWindow();
+            CloseDocument(document);
             return nullptr;
         }
         ++m_nUntitledCount;
     } else {
         if (!OpenDocument(*document, path)) {
-            frame->DestroyWindow();
+            CloseDocument(document);
             return nullptr;
         }
         document->SetPathName(path, true);

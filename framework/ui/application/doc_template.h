@@ -1,9 +1,17 @@
 #pragma once
 // CDocTemplate: one document type. It makes documents, their windows and
-// views from run-time classes, owns the open documents and is their host:
-// it keeps each document's window numbers and captions up to date, closes a
-// document with all its windows, and carries the framework's own document
-// commands (Close, Save, Save As) on the document's route.
+// views from run-time classes, owns the open documents and is their host.
+// It keeps each document with the windows that show it and makes every
+// decision about them: closing one window or the whole document, the window
+// numbers in the captions, which window is active after a close, a new
+// window for a document. It carries the framework's own document commands
+// (Close, Save, Save As) on the document's route.
+//
+// Ownership: the template owns its documents and deletes each one after its
+// last window has gone (and all of them when it is destroyed). A window
+// deletes itself when it is destroyed (CWnd::DestroyWindow); the template
+// destroys the windows it records, and a window that asks to close goes
+// through CloseFrame, never straight to its own DestroyWindow.
 //
 // Its resource string (fields separated by line feeds) names the type:
 // window title, document name, name for New, filter name, filter extension,
@@ -13,13 +21,12 @@
 #include "framework/base/document.h"
 
 #include <memory>
-#include <set>
 #include <vector>
 
 class CFrameWnd;
 struct CRuntimeClass;
 
-class CDocTemplate : public CCmdTarget, public CDocumentHost {
+class CDocTemplate : public CCmdTarget, public spectrel::DocumentHost {
     DECLARE_DYNAMIC(CDocTemplate)
 public:
     enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
@@ -37,22 +44,31 @@ public:
 
     // The steps the open and new procedures are made of.
     CDocument* CreateNewDocument();
-    // A hidden window with a new view of `document`; null when it cannot be made.
+    // A hidden window, in the application's main window, with a new view of
+    // `document` (which must be one of this template's), recorded with the
+    // document; null when it cannot be made (the window has then deleted
+    // itself, see CFrameWnd::LoadFrame).
     CFrameWnd* CreateNewFrame(CDocument* document, CFrameWnd* other);
-    // The views' initial update, then the window is shown and activated.
+    // The views' initial update, then the window is shown and activated and
+    // the document's windows are numbered.
     void InitialUpdateFrame(CFrameWnd* frame, CDocument* document, bool makeVisible = true);
     virtual void SetDefaultTitle(CDocument* document) = 0;
+    // New Window: one more window of `frame`'s document, copying `frame`.
+    void OpenNewWindow(CFrameWnd* frame);
 
-    const std::vector<std::unique_ptr<CDocument>>& GetDocuments() const { return m_docList; }
-    // Destroys the document's windows, then the document.
+    // The open documents, oldest first.
+    std::vector<CDocument*> GetDocuments() const;
+    // The windows of `document`, in the order they were made.
+    std::vector<CFrameWnd*> GetFrames(const CDocument* document) const;
+
+    // A close request of one of this template's windows (close box, system
+    // menu, Ctrl+F4): the window alone while another shows its document,
+    // else the whole document. `frame` is deleted before this returns.
+    void CloseFrame(CFrameWnd* frame);
+    // Destroys the document's windows, then deletes the document. A request
+    // for a document that is already closing does nothing.
     void CloseDocument(CDocument* document);
     void CloseAllDocuments();
-    // A document whose last view has gone is closed.
-    void OnDocumentWithoutViews(CDocument* document);
-    // The document windows of `document`, in the order its views were added.
-    std::vector<CFrameWnd*> GetFrames(const CDocument* document) const;
-    // Numbers the document's visible windows and refreshes their captions.
-    void UpdateFrameCounts(CDocument* document);
 
     // The framework's save procedures, on the route of the active document.
     virtual void OnFileSave(CDocument& document);
@@ -70,19 +86,32 @@ public:
     // CDocumentHost
     void AddToRecentFileList(const CString& path) override;
     void OnDocumentTitleChanged(CDocument& document) override;
-    void OnDocumentViewsChanged(CDocument& document) override;
     bool OnDocumentCmdMsg(CDocument& document, unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
 
 protected:
+    // An open document and the windows that show it.
+    struct DocumentWindows {
+        std::unique_ptr<CDocument> document;
+        std::vector<CFrameWnd*> frames;
+        bool closing = false;
+    };
+
+    DocumentWindows* Find(const CDocument* document) const;
+    // Deletes a document that has no window.
     void RemoveDocument(CDocument* document);
+    // Destroys one window of `entry` and activates the window that was
+    // active before it when it was the active one.
+    void DestroyFrame(DocumentWindows& entry, CFrameWnd* frame);
+    // Numbers the document's visible windows (":1", ":2", none when one is
+    // left) and refreshes their captions.
+    void UpdateFrameCounts(const DocumentWindows& entry);
 
     unsigned m_nIDResource;
     const CRuntimeClass* m_pDocClass;
     const CRuntimeClass* m_pFrameClass;
     const CRuntimeClass* m_pViewClass;
     CString m_strDocStrings;
-    std::vector<std::unique_ptr<CDocument>> m_docList;
-    std::set<const CDocument*> m_closing;
+    std::vector<std::unique_ptr<DocumentWindows>> m_documents;
 };
 
 class CMultiDocTemplate : public CDocTemplate {

@@ -79,7 +79,11 @@ public:
 
     CString m_pszAppName;
     CString m_pszRegistryKey;
-    CWnd* m_pMainWnd = nullptr;
+    // The main window: set by InitInstance once it is made, cleared when it
+    // closes. The application does not own it (it deletes itself when
+    // destroyed); ExitInstance destroys one that is still there.
+    CWnd* GetMainWnd() const { return m_pMainWnd; }
+    void SetMainWnd(CWnd* mainWnd) { m_pMainWnd = mainWnd; }
     // How the main window is first shown.
     int m_nCmdShow = SW_SHOWDEFAULT;
     bool m_bNoRecentDocsHistory = false;
@@ -98,6 +102,7 @@ public:
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
 private:
+    CWnd* m_pMainWnd = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     spectrel::StdProfileSettings m_profileSettings;
     std::vector<CString> m_commandLine;

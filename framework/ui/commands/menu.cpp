@@ -44,7 +44,7 @@ QStyle* MenuStyle()
 // still go blank.
 class SeparatorWatcher : public QObject {
 public:
-    SeparatorWatcher(QMenu* menu, CMenuHost* host) : QObject(menu), m_pMenu(menu), m_pHost(host) {}
+    SeparatorWatcher(QMenu* menu, spectrel::MenuHost* host) : QObject(menu), m_pMenu(menu), m_pHost(host) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -59,7 +59,7 @@ protected:
 
 private:
     QMenu* m_pMenu;
-    CMenuHost* m_pHost;
+    spectrel::MenuHost* m_pHost;
 };
 
 }  // namespace
@@ -89,7 +89,7 @@ unsigned CMenu::CommandOf(const QAction* action)
     return action ? action->data().toUInt() : 0;
 }
 
-void CMenu::WatchPopup(QMenu* popup, CMenuHost* host)
+void CMenu::WatchPopup(QMenu* popup, spectrel::MenuHost* host)
 {
     popup->setStyle(MenuStyle());
     QObject::connect(popup, &QMenu::aboutToShow, popup, [popup, host] {
@@ -106,12 +106,12 @@ QAction* CMenu::AddItem(QMenu* popup, const CString& text, unsigned nID) const
 {
     QAction* action = popup->addAction(DecodeText(text));
     action->setData(nID);
-    CMenuHost* host = m_pHost;
+    spectrel::MenuHost* host = m_pHost;
     QObject::connect(action, &QAction::triggered, popup, [host, nID] { host->OnMenuCommand(nID); });
     return action;
 }
 
-bool CMenu::LoadMenu(unsigned nIDResource, CMenuHost* host)
+bool CMenu::LoadMenu(unsigned nIDResource, spectrel::MenuHost* host)
 {
     const MenuResource* resource = spectrel::GetResources().FindMenu(nIDResource);
     if (!resource)

@@ -13,7 +13,10 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-class CMenuHost {
+namespace spectrel {
+
+// What a menu tells the window that shows it.
+class MenuHost {
 public:
     virtual void OnInitMenuPopup(QMenu* popup) = 0;
     // `nID` 0: a separator or a popup title is highlighted.
@@ -22,8 +25,10 @@ public:
     virtual void OnMenuCommand(unsigned nID) = 0;
 
 protected:
-    ~CMenuHost() = default;
+    ~MenuHost() = default;
 };
+
+}  // namespace spectrel
 
 class CMenu {
 public:
@@ -33,7 +38,7 @@ public:
     ~CMenu();
 
     // Builds menu bar `nIDResource`; this object owns the popups.
-    bool LoadMenu(unsigned nIDResource, CMenuHost* host);
+    bool LoadMenu(unsigned nIDResource, spectrel::MenuHost* host);
     unsigned GetMenuId() const { return m_nID; }
 
     // Puts the popups on `bar` in place of whatever it held.
@@ -47,13 +52,13 @@ public:
     static unsigned CommandOf(const QAction* action);
 
     // Hooks a popup that Qt makes (a system menu) to the host's prompts.
-    static void WatchPopup(QMenu* popup, CMenuHost* host);
+    static void WatchPopup(QMenu* popup, spectrel::MenuHost* host);
 
 private:
     // Cuts `popup` off from the host: no more prompts or commands.
     static void Unwatch(QMenu* popup);
 
     unsigned m_nID = 0;
-    CMenuHost* m_pHost = nullptr;
+    spectrel::MenuHost* m_pHost = nullptr;
     std::vector<QMenu*> m_popups;
 };

@@ -50,7 +50,7 @@ void RemoveEntries(QMenu& popup)
 void SendToMainFrame(unsigned nID)
 {
     CWinApp* app = AfxGetApp();
-    if (auto* frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr)
+    if (auto* frame = app ? dynamic_cast<CFrameWnd*>(app->GetMainWnd()) : nullptr)
         frame->OnMenuCommand(nID);
 }
 

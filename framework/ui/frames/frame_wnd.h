@@ -19,18 +19,26 @@
 
 class CCmdUI;
 class CControlBar;
+class CDocTemplate;
 class CDocument;
 class CView;
 struct CCreateContext;
 
-class CFrameWnd : public CWnd, public CMenuHost {
+class CFrameWnd : public CWnd, public spectrel::MenuHost {
     DECLARE_DYNAMIC(CFrameWnd)
 public:
     CFrameWnd();
     ~CFrameWnd() override;
 
+    // Creates the window. A frame that cannot be made destroys itself, and
+    // so deletes this object, before it returns false: the caller must not
+    // touch it then.
     virtual bool LoadFrame(unsigned nIDResource, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* parent = nullptr, CCreateContext* context = nullptr) = 0;
+
+    // The template that made this window and decides its closing; null for
+    // a main window.
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     // The frame that commands go to first: for an MDI frame its active
     // document window, for other frames the frame itself.
@@ -79,7 +87,7 @@ public:
     // runs from the event loop.
     void PostClose();
 
-    // CMenuHost
+    // spectrel::MenuHost
     void OnInitMenuPopup(QMenu* popup) override;
     void OnMenuSelect(unsigned nID) override;
     void OnExitMenuLoop() override;
@@ -97,6 +105,7 @@ protected:
     void DeleteViews();
 
     CString m_strTitle;
+    CDocTemplate* m_pDocTemplate = nullptr;
     unsigned m_nIDHelp = 0;
     unsigned m_dwStyle = 0;
     CView* m_pViewActive = nullptr;

@@ -5,7 +5,7 @@
 #include "owned_widget.h"
 #include "framework/ui/resources/resource_loading.h"
 #include "view.h"
-#include "framework/ui/application/win_app.h"
+#include "create_context.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -58,12 +58,12 @@ bool CMDIChildWnd::LoadFrame(unsigned nIDResource, unsigned style, CWnd* parent,
 {
     m_nIDHelp = nIDResource;
     m_dwStyle = style;
-    CWinApp* app = AfxGetApp();
-    m_pMDIFrame = dynamic_cast<CMDIFrameWnd*>(parent ? parent : app ? app->m_pMainWnd : nullptr);
+    m_pMDIFrame = dynamic_cast<CMDIFrameWnd*>(parent);
+    m_pDocTemplate = context ? context->m_pNewDocTemplate : nullptr;
     CREATESTRUCT cs;
     cs.style = style;
     if (!m_pMDIFrame || !m_pMDIFrame->GetMdiArea() || !PreCreateWindow(cs)) {
-        DestroyWindow();  // a frame that fails deletes itself
+        DestroyWindow();
         return false;
     }
 
@@ -156,54 +156,26 @@ void CMDIChildWnd::OnWindowStateChanged()
 
 void CMDIChildWnd::OnClose()
 {
-    CDocument* document = GetActiveDocument();
-    if (document) {
-        bool otherWindow = false;
-        for (CDocumentObserver* observer : document->GetViews()) {
-            auto* view = dynamic_cast<CView*>(observer);
-            if (view && view->GetParentFrame() != this)
-                otherWindow = true;
-        }
-        auto* docTemplate = dynamic_cast<CDocTemplate*>(document->GetHost());
-        if (!otherWindow && docTemplate) {
-            docTemplate->CloseDocument(document);
-            return;
-        }
-    }
-    DestroyWindow();
+    if (m_pDocTemplate)
+        m_pDocTemplate->CloseFrame(this);
+    else
+        DestroyWindow();
 }
 
 bool CMDIChildWnd::DestroyWindow()
 {
-    CDocument* document = GetActiveDocument();
-    auto* docTemplate = document ? dynamic_cast<CDocTemplate*>(document->GetHost()) : nullptr;
-    CMDIFrameWnd* mainFrame = m_pMDIFrame;
     QMdiSubWindow* subWindow = GetSubWindow();
-    const bool wasActive = mainFrame && mainFrame->MDIGetActive() == this;
-
     if (auto* widget = dynamic_cast<ChildFrameWidget*>(subWindow)) {
         // The sub-window goes later (deleteLater) and must not call back.
         widget->Detach();
         QObject::disconnect(widget, &QMdiSubWindow::windowStateChanged, widget, nullptr);
     }
     DeleteViews();
-    if (subWindow && mainFrame && mainFrame->GetMdiArea()) {
+    if (subWindow && m_pMDIFrame && m_pMDIFrame->GetMdiArea()) {
         subWindow->hide();
-        mainFrame->GetMdiArea()->removeSubWindow(subWindow);
+        m_pMDIFrame->GetMdiArea()->removeSubWindow(subWindow);
     }
-    // The document and the main window learn of it while this object still
-    // exists; deleting it is the last step.
-    if (docTemplate && document->GetViews().empty())
-        docTemplate->OnDocumentWithoutViews(document);
-    if (mainFrame && mainFrame->GetMdiArea()) {
-        if (wasActive) {
-            const auto history = mainFrame->GetMdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
-            if (!history.isEmpty())
-                mainFrame->GetMdiArea()->setActiveSubWindow(history.last());
-        }
-        mainFrame->OnMDIActivate();
-    }
-    return CFrameWnd::DestroyWindow();  // deletes this object
+    return CFrameWnd::DestroyWindow();  // deletes this object last
 }
 
 void CMDIChildWnd::PostNcDestroy()

@@ -301,16 +301,19 @@ void CMDIFrameWnd::ActivateListedWindow(unsigned index)
     }
 }
 
+void CMDIFrameWnd::MDIActivateRecent()
+{
+    const auto history =
+        m_pMdiArea ? m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder) : QList<QMdiSubWindow*>();
+    if (!history.isEmpty())
+        m_pMdiArea->setActiveSubWindow(history.last());
+}
+
 void CMDIFrameWnd::OnWindowNew()
 {
     CMDIChildWnd* active = MDIGetActive();
-    CDocument* document = active ? active->GetActiveDocument() : nullptr;
-    auto* docTemplate = document ? dynamic_cast<CDocTemplate*>(document->GetHost()) : nullptr;
-    if (!docTemplate)
-        return;
-    CFrameWnd* frame = docTemplate->CreateNewFrame(document, active);
-    if (frame)
-        docTemplate->InitialUpdateFrame(frame, document);
+    if (CDocTemplate* docTemplate = active ? active->GetDocTemplate() : nullptr)
+        docTemplate->OpenNewWindow(active);
 }
 
 void CMDIFrameWnd::OnMDIWindowCmd(unsigned nID)
@@ -375,8 +378,8 @@ void CMDIFrameWnd::OnClose()
     CWinApp* app = AfxGetApp();
     if (app) {
         app->CloseAllDocuments();
-        if (app->m_pMainWnd == this)
-            app->m_pMainWnd = nullptr;
+        if (app->GetMainWnd() == this)
+            app->SetMainWnd(nullptr);
     }
     DestroyWindow();
     // The documents and the window are gone: the loop ends unconditionally

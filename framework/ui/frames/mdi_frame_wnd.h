@@ -23,6 +23,8 @@ public:
     CMDIFrameWnd();
     ~CMDIFrameWnd() override;
 
+    // Creates the main window with its menu, keys and bars. One that cannot
+    // be made deletes itself before false is returned.
     bool LoadFrame(unsigned nIDResource, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                    CCreateContext* context = nullptr) override;
 
@@ -35,6 +37,9 @@ public:
     // The document windows in the order they were created.
     std::vector<CMDIChildWnd*> GetChildren() const;
     void MDIActivate(CMDIChildWnd* child);
+    // After the active window has closed: the window that was active most
+    // recently before it.
+    void MDIActivateRecent();
     void MDINext(bool previous = false);
 
     bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
@@ -45,6 +50,7 @@ public:
     void OnUpdateFrameMenu();
     void OnUpdateFrameTitle(bool addToTitle) override;
 
+    // Closes every document, then the main window, and ends the event loop.
     void OnClose() override;
     void OnInitMenuPopup(QMenu* popup) override;
     void OnMenuCommand(unsigned nID) override;

@@ -38,7 +38,7 @@ void CView::OnInitialUpdate()
     OnUpdate(nullptr, 0, nullptr);
 }
 
-void CView::OnUpdate(CDocumentObserver*, long, CObject*)
+void CView::OnUpdate(spectrel::DocumentObserver*, long, CObject*)
 {
     Invalidate(true);
 }

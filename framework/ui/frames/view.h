@@ -1,7 +1,9 @@
 #pragma once
 // CView: a window that shows a document. It lives in one document window
-// (which owns it), is one of its document's views, and is the first object
-// on a command's route through that window. Painting goes: a device for the
+// (which owns and deletes it), is one of its document's views from its
+// creation to its deletion, and is the first object on a command's route
+// through that window. It decides nothing about closing: the document's
+// template does, after the view has gone. Painting goes: a device for the
 // window, OnPrepareDC, OnDraw.
 
 #include "wnd.h"
@@ -15,10 +17,11 @@ class QPaintEvent;
 struct CCreateContext;
 struct CPrintInfo;
 
-class CView : public CWnd, public CDocumentObserver {
+class CView : public CWnd, public spectrel::DocumentObserver {
     DECLARE_DYNAMIC(CView)
 public:
     CView() = default;
+    // Leaves the document's list of views.
     ~CView() override;
 
     CDocument* GetDocument() const { return m_pDocument; }
@@ -32,7 +35,7 @@ public:
     // the whole view.
     virtual void OnInitialUpdate();
     // A document's update notification: the whole view is repainted.
-    void OnUpdate(CDocumentObserver* sender, long hint, CObject* hintObject) override;
+    void OnUpdate(spectrel::DocumentObserver* sender, long hint, CObject* hintObject) override;
 
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     virtual void OnDraw(CDC* pDC) = 0;

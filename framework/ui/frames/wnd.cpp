@@ -50,6 +50,6 @@ bool CWnd::DestroyWindow()
 QWidget* AfxGetMainWidget()
 {
     CWinApp* app = AfxGetApp();
-    CWnd* main = app ? app->m_pMainWnd : nullptr;
+    CWnd* main = app ? app->GetMainWnd() : nullptr;
     return main ? main->GetWidget() : nullptr;
 }

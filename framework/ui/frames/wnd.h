@@ -3,6 +3,13 @@
 // widget's life: destroying the window hides the widget, cuts its way back
 // to this object and lets Qt delete it once control returns to the event
 // loop, so that a window may be destroyed from inside its own events.
+//
+// Who deletes whom: a frame window (made with new) deletes itself as the
+// last step of DestroyWindow, and no one else deletes it; a document window
+// is destroyed by its document template, the main window by its own close
+// or by the application's exit. A view belongs to its frame, which deletes
+// it while the frame is destroyed. Other windows are members of, or owned
+// by, the object that made them.
 
 #include "framework/base/cmdtarget.h"
 #include "framework/base/cstring.h"
@@ -43,12 +50,14 @@ public:
 
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
     // Takes the widget away (see above) and then calls PostNcDestroy, which
-    // may delete this object: nothing may touch it afterwards.
+    // deletes a frame: neither the caller nor an override may touch this
+    // object afterwards.
     virtual bool DestroyWindow();
 
 protected:
     void Attach(QWidget* widget, unsigned nID = 0);
-    // Called last when the window has gone; frames delete themselves here.
+    // Called last when the window has gone; frames delete themselves here,
+    // as the last statement.
     virtual void PostNcDestroy() {}
 
     QPointer<QWidget> m_pWidget;

@@ -103,7 +103,7 @@ void AppTest::TearDown()
 
 CMainFrame* AppTest::Frame() const
 {
-    return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    return dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
 }
 
 CSpectrelDoc* AppTest::NewDocument()
