@@ -4,10 +4,12 @@
 
 void AppendDataLines(CArchive& ar, CStringArray& lines, CStringArray::Index room)
 {
-    ForEachDataLine(ar, [&lines, &room](std::string_view line) {
-        if (room == 0)
+    // The room is checked against the list's own count: the path run for
+    // every line keeps no second counter in memory.
+    const CStringArray::Index full = lines.GetSize() + room;
+    ForEachDataLine(ar, [&lines, full](std::string_view line) {
+        if (lines.GetSize() == full)
             throw CMemoryException();
         lines.Add(line);
-        --room;
     });
 }

@@ -68,12 +68,18 @@ private:
         std::uint32_t* Ends() const { return reinterpret_cast<std::uint32_t*>(bytes + capacity); }
         std::uint32_t EndOf(std::size_t k) const { return Ends()[-1 - static_cast<std::ptrdiff_t>(k)]; }
         bool Fits(std::size_t length) const { return capacity - used - 4 * count >= length + 4; }
+        // The fields are read once, before the copy: the compiler must
+        // otherwise assume that the copied bytes may overwrite them.
         void Append(std::string_view line)
         {
-            CopyBytes(bytes + used, line.data(), line.size());
-            used += line.size();
-            Ends()[-1 - static_cast<std::ptrdiff_t>(count)] = static_cast<std::uint32_t>(used);
-            ++count;
+            char* const start = bytes;
+            const std::size_t end = used + line.size();
+            const std::size_t k = count;
+            auto* const ends = reinterpret_cast<std::uint32_t*>(start + capacity);
+            CopyBytes(start + used, line.data(), line.size());
+            ends[-1 - static_cast<std::ptrdiff_t>(k)] = static_cast<std::uint32_t>(end);
+            used = end;
+            count = k + 1;
         }
     };
 

@@ -247,21 +247,26 @@ TEST(DataLines, AppendStopsAtItsRoom)
 {
     struct RoomCase {
         const char* input;
+        Lines held;  // in the list before the load: the room counts from them
         CStringArray::Index room;
         bool fails;
         Lines kept;
     };
     const RoomCase cases[] = {
-        {"#DATA\nA\nB\nC\n", 3, false, {"A", "B", "C"}},
-        {"#DATA\nA\nB\nC\n", 2, true, {"A", "B"}},
-        {"#DATA\nA\n", 0, true, {}},
-        {"header\n#DATA\n", 0, false, {}},
+        {"#DATA\nA\nB\nC\n", {}, 3, false, {"A", "B", "C"}},
+        {"#DATA\nA\nB\nC\n", {}, 2, true, {"A", "B"}},
+        {"#DATA\nA\n", {}, 0, true, {}},
+        {"header\n#DATA\n", {}, 0, false, {}},
+        {"#DATA\nA\nB\n", {"X", "Y"}, 1, true, {"X", "Y", "A"}},
+        {"#DATA\nA\nB\n", {"X", "Y"}, 2, false, {"X", "Y", "A", "B"}},
     };
     for (const RoomCase& c : cases) {
         SCOPED_TRACE(std::string(c.input) + ", room " + std::to_string(c.room));
         CMemFile file(c.input);
         CArchive ar(&file, CArchive::load);
         CStringArray lines;
+        for (const std::string& line : c.held)
+            lines.Add(line);
         bool failed = false;
         try {
             AppendDataLines(ar, lines, c.room);
