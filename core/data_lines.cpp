@@ -2,10 +2,10 @@
 
 #include "framework/base/exceptions.h"
 
-void AppendDataLines(CArchive& ar, CStringArray& lines, CStringArray::Index room)
+void AppendDataLines(CArchive& ar, CStringArray& lines, spectrel::LineCount room)
 {
     ForEachDataLine(ar, [&lines, &room](std::string_view line) {
-        if (room == 0)
+        if (room == spectrel::LineCount(0))
             throw CMemoryException();
         lines.Add(line);
         --room;
