@@ -18,11 +18,20 @@ using spectrel::LineCount;
 using spectrel::LineIndex;
 
 template <class A, class B>
-concept Addable = requires(A a, B b) { a + b; };
+concept Addable = requires(A a, B b)
+{
+    a + b;
+};
 template <class A, class B>
-concept Subtractable = requires(A a, B b) { a - b; };
+concept Subtractable = requires(A a, B b)
+{
+    a - b;
+};
 template <class A, class B>
-concept Comparable = requires(A a, B b) { a < b; };
+concept Comparable = requires(A a, B b)
+{
+    a < b;
+};
 
 // No raw integer comes in, and nothing of lines meets bytes.
 static_assert(!std::is_convertible_v<std::int64_t, LineIndex>);
@@ -69,7 +78,7 @@ TEST(CountedUnits, ArithmeticKeepsTheValues)
     ++count;
     EXPECT_EQ(count, LineCount(4));
     EXPECT_EQ(LineIndex::End(count), LineIndex(4));
-    EXPECT_EQ(LineIndex() , LineIndex(0));
+    EXPECT_EQ(LineIndex(), LineIndex(0));
     EXPECT_EQ(ByteCount(), ByteCount(0));
 }
 
@@ -92,8 +101,10 @@ TEST(CountedUnits, CheckedIntRefusesWhatDoesNotFit)
         bool fits;
     };
     const Case cases[] = {
-        {0, true},        {-1, true},       {INT_MAX, true},   {std::int64_t {INT_MAX} + 1, false},
-        {INT_MIN, true}, {std::int64_t {INT_MIN} - 1, false}, {INT64_MAX, false}, {INT64_MIN, false},
+        {0, true},          {-1, true},
+        {INT_MAX, true},    {std::int64_t {INT_MAX} + 1, false},
+        {INT_MIN, true},    {std::int64_t {INT_MIN} - 1, false},
+        {INT64_MAX, false}, {INT64_MIN, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
