@@ -12,11 +12,14 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 
 }  // namespace
 
-RowSpan RowsMeeting(std::int64_t top, std::int64_t bottom, std::int64_t pitch, std::int64_t rowCount)
+RowSpan RowsMeeting(std::int64_t top, std::int64_t bottom, std::int64_t pitch, spectrel::LineCount rowCount)
 {
+    using spectrel::LineIndex;
+    const LineIndex end = LineIndex::End(rowCount);
     if (pitch <= 0)
-        return {0, rowCount};
-    const std::int64_t first = FloorDiv(top, pitch) - 2;
-    const std::int64_t last = FloorDiv(bottom + pitch - 1, pitch) + 1;
-    return {std::clamp<std::int64_t>(first, 0, rowCount), std::clamp<std::int64_t>(last, 0, rowCount)};
+        return {LineIndex(0), end};
+    // Rows from pixels: the one place where a coordinate becomes a row.
+    const LineIndex first(FloorDiv(top, pitch) - 2);
+    const LineIndex last(FloorDiv(bottom + pitch - 1, pitch) + 1);
+    return {std::clamp(first, LineIndex(0), end), std::clamp(last, LineIndex(0), end)};
 }

@@ -4,13 +4,15 @@
 // [(i + 1) * pitch, (i + 2) * pitch); one row more on each side is kept for
 // glyphs that reach past their cell.
 
+#include "framework/base/counted_units.h"
+
 #include <cstdint>
 
 struct RowSpan {
-    std::int64_t first = 0;  // inclusive
-    std::int64_t last = 0;   // exclusive
+    spectrel::LineIndex first;  // inclusive
+    spectrel::LineIndex last;   // exclusive
 };
 
 // Rows of 0 .. rowCount - 1 that meet [top, bottom); every row when
 // `pitch` is not positive.
-RowSpan RowsMeeting(std::int64_t top, std::int64_t bottom, std::int64_t pitch, std::int64_t rowCount);
+RowSpan RowsMeeting(std::int64_t top, std::int64_t bottom, std::int64_t pitch, spectrel::LineCount rowCount);

@@ -31,10 +31,10 @@ void CSpectrelDoc::Load(CArchive& ar)
     // count is refused like one that does not fit in memory. The count
     // follows the lines kept, also when the load fails part way.
     const int firstCount = m_nLineCount;
-    const CStringArray::Index before = m_dataLines.GetSize();
-    const auto countLines = [&] { m_nLineCount = firstCount + static_cast<int>(m_dataLines.GetSize() - before); };
+    const spectrel::LineCount before = m_dataLines.GetSize();
+    const auto countLines = [&] { m_nLineCount = firstCount + spectrel::CheckedInt(m_dataLines.GetSize() - before); };
     try {
-        AppendDataLines(ar, m_dataLines, INT_MAX - firstCount);
+        AppendDataLines(ar, m_dataLines, spectrel::LineCount(INT_MAX - firstCount));
     } catch (...) {
         countLines();
         throw;

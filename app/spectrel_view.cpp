@@ -59,8 +59,8 @@ void CSpectrelView::OnDraw(CDC* pDC)
     // the start that can show left of the clip box's right edge.
     const CRect64 clip = pDC->GetClipBox();
     const RowSpan rows = RowsMeeting(clip.top, clip.bottom, sample.cy, lines.GetSize());
-    for (std::int64_t i = rows.first; i < rows.last; ++i)
-        pDC->TextOut(sample.cx, (i + 1) * sample.cy, lines.ViewAt(i));
+    for (spectrel::LineIndex i = rows.first; i < rows.last; ++i)
+        pDC->TextOut(sample.cx, (i.Get() + 1) * sample.cy, lines.ViewAt(i));
 }
 
 void CSpectrelView::OnFilePrint()

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
         ::unlink(output.GetString());
 
         std::printf("load %.6f store %.6f lines %lld\n", load, store,
-                    static_cast<long long>(document.m_dataLines.GetSize()));
+                    static_cast<long long>(document.m_dataLines.GetSize().Get()));
     } catch (const CFileException& e) {
         ::unlink(output.GetString());
         std::fprintf(stderr, "%s\n", e.GetErrorMessage().GetString());

@@ -41,7 +41,7 @@ struct ViewFixture {
                               static_cast<double>(i % 997) / 997.0);
             document->m_dataLines.Add(std::string_view(line, static_cast<std::size_t>(length)));
         }
-        document->m_nLineCount = static_cast<int>(document->m_dataLines.GetSize() + 1);
+        document->m_nLineCount = static_cast<int>(document->m_dataLines.GetSize().Get() + 1);
         CCreateContext context;
         context.m_pCurrentDoc = document.get();
         view.reset(dynamic_cast<CSpectrelView*>(RUNTIME_CLASS(CSpectrelView)->CreateObject()));

@@ -2,11 +2,11 @@
 
 #include "framework/base/exceptions.h"
 
-void AppendDataLines(CArchive& ar, CStringArray& lines, CStringArray::Index room)
+void AppendDataLines(CArchive& ar, CStringArray& lines, spectrel::LineCount room)
 {
     // The room is checked against the list's own count: the path run for
     // every line keeps no second counter in memory.
-    const CStringArray::Index full = lines.GetSize() + room;
+    const spectrel::LineCount full = lines.GetSize() + room;
     ForEachDataLine(ar, [&lines, full](std::string_view line) {
         if (lines.GetSize() == full)
             throw CMemoryException();

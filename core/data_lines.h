@@ -14,16 +14,16 @@
 
 // Calls `visit(std::string_view piece, bool first, bool last)` with the
 // pieces of the data lines 0, N, 2N, ... of a loading archive (N =
-// `keepEvery`, at least 1), in file order, until the input ends; pieces as
+// `every`, at least 1), in file order, until the input ends; pieces as
 // ArchiveLines::ForEachLinePiece hands them over. Lines that need not be
 // looked at are passed over by counting: only a line that begins like a
 // marker line may be one. Of a line read piece by piece nothing but its
 // first bytes is held (for the marker test), so memory stays within the
 // archive's buffer whatever the line length.
 template <class Visit>
-void ForEachNthDataPiece(CArchive& ar, int keepEvery, Visit&& visit)
+void ForEachNthDataPiece(CArchive& ar, spectrel::LineCount every, Visit&& visit)
 {
-    const auto every = static_cast<std::size_t>(keepEvery);
+    using spectrel::LineCount;
     using Visitor = std::remove_reference_t<Visit>;
     spectrel::ArchiveLines reader(ar);
     const spectrel::ArchiveLines::LineTaker taker {every,
@@ -35,7 +35,7 @@ void ForEachNthDataPiece(CArchive& ar, int keepEvery, Visit&& visit)
                                                    },
                                                    &visit};
     bool afterMarker = false;
-    std::size_t skip = 0;  // data lines to pass over before the next visit
+    LineCount skip;  // data lines to pass over before the next visit
     MarkerHead head;
     enum class Fate { open, marker, dropped, kept };
     Fate fate = Fate::open;
@@ -48,16 +48,16 @@ void ForEachNthDataPiece(CArchive& ar, int keepEvery, Visit&& visit)
         }
         if (!afterMarker)
             return Fate::dropped;
-        if (skip > 0) {
+        if (skip > LineCount(0)) {
             --skip;
             return Fate::dropped;
         }
-        skip = every - 1;
+        skip = every - LineCount(1);
         return Fate::kept;
     };
     for (;;) {
         if (!afterMarker)
-            reader.SkipLines(SIZE_MAX, kMarkerFirstByte);
+            reader.SkipLines(LineCount(INT64_MAX), kMarkerFirstByte);
         else
             reader.PassLines(skip, kMarkerFirstByte, &taker);
         // The lines that the passing leaves, one by one.
@@ -96,7 +96,7 @@ void ForEachNthDataPiece(CArchive& ar, int keepEvery, Visit&& visit)
 // Calls `visit(std::string_view line)` for the data lines 0, N, 2N, ... as
 // ForEachNthDataPiece finds them, each line whole.
 template <class Visit>
-void ForEachNthDataLine(CArchive& ar, int keepEvery, Visit&& visit)
+void ForEachNthDataLine(CArchive& ar, spectrel::LineCount keepEvery, Visit&& visit)
 {
     spectrel::ArchiveLines reader(ar);
     ForEachNthDataPiece(ar, keepEvery, [&reader, &visit](std::string_view piece, bool first, bool last) {
@@ -110,11 +110,11 @@ void ForEachNthDataLine(CArchive& ar, int keepEvery, Visit&& visit)
 template <class Visit>
 void ForEachDataLine(CArchive& ar, Visit&& visit)
 {
-    ForEachNthDataLine(ar, 1, visit);
+    ForEachNthDataLine(ar, spectrel::LineCount(1), visit);
 }
 
 // Appends each data line of the loading archive to `lines`, in file order,
 // at most `room` of them: a further data line fails with CMemoryException,
 // as a file that does not fit in memory does. The lines added before a
 // failure stay in `lines`.
-void AppendDataLines(CArchive& ar, CStringArray& lines, CStringArray::Index room);
+void AppendDataLines(CArchive& ar, CStringArray& lines, spectrel::LineCount room);

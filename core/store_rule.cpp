@@ -7,22 +7,22 @@
 namespace {
 
 // The step between stored lines; the refusal of an interval below 1.
-int StoreInterval(int keepEvery)
+spectrel::LineCount StoreInterval(int keepEvery)
 {
     if (keepEvery < 1)
         throw CInvalidArgException();
-    return keepEvery;
+    return spectrel::LineCount(keepEvery);
 }
 
 }  // namespace
 
 void StoreEveryNthLine(CArchive& out, const CStringArray& lines, int keepEvery)
 {
-    const CStringArray::Index count = lines.GetSize();
-    if (count == 0)
+    const CStringArray::Index end = CStringArray::Index::End(lines.GetSize());
+    if (lines.IsEmpty())
         return;
-    const CStringArray::Index step = StoreInterval(keepEvery);
-    for (CStringArray::Index i = 0; i < count; i += step)
+    const spectrel::LineCount step = StoreInterval(keepEvery);
+    for (CStringArray::Index i(0); i < end; i += step)
         out.WriteLine(lines.ViewAt(i));
 }
 
@@ -30,12 +30,13 @@ void StoreEveryNthDataLine(CArchive& in, CArchive& out, int keepEvery)
 {
     if (keepEvery < 1) {
         // Refused at the first data line, as the document refuses it.
-        ForEachNthDataPiece(in, 1, [keepEvery](std::string_view, bool, bool) { StoreInterval(keepEvery); });
+        ForEachNthDataPiece(in, spectrel::LineCount(1),
+                            [keepEvery](std::string_view, bool, bool) { StoreInterval(keepEvery); });
         return;
     }
     // Kept lines stream through piece by piece: a line of any length costs
     // no more memory than the archives' buffers.
-    ForEachNthDataPiece(in, keepEvery, [&out](std::string_view piece, bool, bool last) {
+    ForEachNthDataPiece(in, spectrel::LineCount(keepEvery), [&out](std::string_view piece, bool, bool last) {
         if (last)
             out.WriteLine(piece);
         else

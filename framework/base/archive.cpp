@@ -9,8 +9,8 @@
 #include <cstring>
 
 CArchive::CArchive(CFile* file, Mode mode, std::size_t bufferSize)
-    : m_pFile(file), m_mode(mode), m_nBufSize(std::max<std::size_t>(bufferSize, 1)),
-      m_buffer(new (std::align_val_t {64}) char[m_nBufSize + kLineScanSlack]())
+    : m_file(file), m_mode(mode), m_bufferSize(std::max<std::size_t>(bufferSize, 1)),
+      m_buffer(new (std::align_val_t {64}) char[m_bufferSize + kLineScanSlack]())
 {
     m_pos = m_end = m_buffer.get();
 }
@@ -18,19 +18,19 @@ CArchive::CArchive(CFile* file, Mode mode, std::size_t bufferSize)
 void CArchive::ThrowWrongMode(Mode wanted) const
 {
     throw CArchiveException(wanted == load ? CArchiveException::writeOnly : CArchiveException::readOnly,
-                            m_pFile ? m_pFile->GetFilePath() : CString());
+                            m_file ? m_file->GetFilePath() : CString());
 }
 
 bool CArchive::Fill()
 {
-    if (m_bClosed || m_bEnd)
+    if (m_closed || m_inputEnded)
         return false;
     std::size_t n = 0;
     try {
-        n = m_pFile->Read(m_buffer.get(), m_nBufSize);
+        n = m_file->Read(m_buffer.get(), m_bufferSize);
     } catch (...) {
         m_carry.clear();  // the partial line is lost
-        m_bInLine = false;
+        m_inLine = false;
         throw;
     }
     m_pos = m_buffer.get();
@@ -53,9 +53,9 @@ CArchive::Step CArchive::AdvanceSlowly()
         // End of input: a final lone CR with nothing before it gives no
         // line; gathered bytes make the last line.
         m_after = After::nothing;
-        const bool lastLine = !m_bEnd && m_bInLine;
-        m_bEnd = true;
-        m_bInLine = false;
+        const bool lastLine = !m_inputEnded && m_inLine;
+        m_inputEnded = true;
+        m_inLine = false;
         return lastLine ? Step::lastLine : Step::end;
     }
     if (m_after != After::nothing) {
@@ -92,28 +92,28 @@ bool CArchive::ReadString(CString& line)
 void CArchive::WriteAndFlush(std::string_view text)
 {
     while (!text.empty()) {
-        const std::size_t n = std::min(text.size(), m_nBufSize - m_nUsed);
-        std::memcpy(m_buffer.get() + m_nUsed, text.data(), n);
-        m_nUsed += n;
+        const std::size_t n = std::min(text.size(), m_bufferSize - m_used);
+        std::memcpy(m_buffer.get() + m_used, text.data(), n);
+        m_used += n;
         text.remove_prefix(n);
-        if (m_nUsed == m_nBufSize)
+        if (m_used == m_bufferSize)
             Flush();
     }
 }
 
 void CArchive::Flush()
 {
-    if (m_mode == store && m_nUsed > 0) {
-        const std::size_t n = m_nUsed;
-        m_nUsed = 0;
-        m_pFile->Write(m_buffer.get(), n);
+    if (m_mode == store && m_used > 0) {
+        const std::size_t n = m_used;
+        m_used = 0;
+        m_file->Write(m_buffer.get(), n);
     }
 }
 
 void CArchive::Close()
 {
-    if (m_bClosed)
+    if (m_closed)
         return;
     Flush();
-    m_bClosed = true;
+    m_closed = true;
 }

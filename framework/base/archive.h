@@ -43,7 +43,7 @@ public:
 
     bool IsLoading() const { return m_mode == load; }
     bool IsStoring() const { return m_mode == store; }
-    CFile* GetFile() const { return m_pFile; }
+    CFile* GetFile() const { return m_file; }
 
     // The next line, without its line end; false when no line is left (the
     // line is then empty), and false again on every later call. The view
@@ -57,9 +57,9 @@ public:
     void WriteString(std::string_view text)
     {
         CheckMode(store);
-        if (text.size() < m_nBufSize - m_nUsed) [[likely]] {
-            std::memcpy(m_buffer.get() + m_nUsed, text.data(), text.size());
-            m_nUsed += text.size();
+        if (text.size() < m_bufferSize - m_used) [[likely]] {
+            std::memcpy(m_buffer.get() + m_used, text.data(), text.size());
+            m_used += text.size();
         } else {
             WriteAndFlush(text);
         }
@@ -71,12 +71,12 @@ public:
     void WriteLine(std::string_view text)
     {
         CheckMode(store);
-        const std::size_t used = m_nUsed;
-        if (text.size() + 1 < m_nBufSize - used) [[likely]] {
+        const std::size_t used = m_used;
+        if (text.size() + 1 < m_bufferSize - used) [[likely]] {
             char* to = m_buffer.get() + used;
             std::memcpy(to, text.data(), text.size());
             to[text.size()] = '\n';
-            m_nUsed = used + text.size() + 1;
+            m_used = used + text.size() + 1;
         } else {
             WriteAndFlush(text);
             WriteAndFlush("\n");
@@ -111,10 +111,10 @@ private:
     }
     [[noreturn]] void ThrowWrongMode(Mode wanted) const;
 
-    CFile* m_pFile;
+    CFile* m_file;
     Mode m_mode;
-    std::size_t m_nBufSize;
-    // m_nBufSize bytes + kLineScanSlack (lf_line_scan.h), on a cache-line
+    std::size_t m_bufferSize;
+    // m_bufferSize bytes + kLineScanSlack (lf_line_scan.h), on a cache-line
     // boundary: reads into it and scans over it are fastest so.
     struct AlignedDelete {
         void operator()(char* bytes) const { ::operator delete[](bytes, std::align_val_t {64}); }
@@ -122,12 +122,12 @@ private:
     std::unique_ptr<char[], AlignedDelete> m_buffer;
     const char* m_pos = nullptr;  // loading: next unread byte
     const char* m_end = nullptr;  // loading: end of the valid bytes
-    std::size_t m_nUsed = 0;      // storing: bytes waiting in the buffer
+    std::size_t m_used = 0;       // storing: bytes waiting in the buffer
     std::string m_carry;          // a line spanning buffer fills, joined
-    bool m_bInLine = false;       // loading: pieces of a line handed over, not its end
+    bool m_inLine = false;        // loading: pieces of a line handed over, not its end
     After m_after = After::nothing;
-    bool m_bEnd = false;
-    bool m_bClosed = false;
+    bool m_inputEnded = false;  // loading: the file has no bytes left
+    bool m_closed = false;
 };
 
 inline CArchive::Step CArchive::Advance()

@@ -2,21 +2,22 @@
 
 namespace spectrel {
 
-ArchiveLines::Pass ArchiveLines::PassLines(std::size_t& skip, char stop, const LineTaker* taker)
+ArchiveLines::Pass ArchiveLines::PassLines(LineCount& skip, char stop, const LineTaker* taker)
 {
     CArchive& ar = m_ar;
     ar.CheckMode(CArchive::load);
-    while (skip > 0 || taker) {
+    const LineCount none(0);
+    while (skip > none || taker) {
         switch (ar.Advance()) {
         case CArchive::Step::ready: break;
         case CArchive::Step::again: continue;
         case CArchive::Step::emptyLine:
-            if (skip > 0) {
+            if (skip > none) {
                 --skip;
             } else {
                 const ScannedLine empty {ar.m_pos, 0};
                 taker->take(taker->context, &empty, 1);
-                skip = taker->every - 1;
+                skip = taker->every - LineCount(1);
             }
             continue;
         case CArchive::Step::lastLine:  // never between lines: nothing is carried there
@@ -26,9 +27,11 @@ ArchiveLines::Pass ArchiveLines::PassLines(std::size_t& skip, char stop, const L
         if (*ar.m_pos == stop)
             return Pass::stop;
         ScannedLine taken[LineScan::kRoom];
-        LineScan scan {skip, taker ? taker->every : 0, taken, 0};
+        // The scanner counts in raw sizes; both counts are never negative.
+        LineScan scan {static_cast<std::size_t>(skip.Get()), taker ? static_cast<std::size_t>(taker->every.Get()) : 0,
+                       taken, 0};
         const char* next = ScanLfLines(ar.m_pos, ar.m_end, stop, scan);
-        skip = scan.skip;
+        skip = LineCount(static_cast<LineCount::Raw>(scan.skip));
         if (scan.takenCount != 0)
             taker->take(taker->context, taken, scan.takenCount);
         if (next == ar.m_pos)
@@ -38,9 +41,9 @@ ArchiveLines::Pass ArchiveLines::PassLines(std::size_t& skip, char stop, const L
     return Pass::done;
 }
 
-std::size_t ArchiveLines::SkipLines(std::size_t count, char stop)
+LineCount ArchiveLines::SkipLines(LineCount count, char stop)
 {
-    std::size_t skip = count;
+    LineCount skip = count;
     while (PassLines(skip, stop, nullptr) == Pass::line) {
         // A line the scan leaves to the reader: one holding a CR, or one
         // that goes on past the buffer. Nothing of it is kept.

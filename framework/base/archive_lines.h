@@ -12,6 +12,7 @@
 // line to ForEachLinePiece.
 
 #include "archive.h"
+#include "counted_units.h"
 #include "lf_line_scan.h"
 #include "line_end_scan.h"
 
@@ -68,7 +69,7 @@ public:
     // LF), which the next read then delivers. Answers how many lines it
     // passed over. Same rule as ReadString, only faster: most lines are
     // counted many at a time rather than found one by one.
-    std::size_t SkipLines(std::size_t count, char stop);
+    LineCount SkipLines(LineCount count, char stop);
 
     // Passes over lines as SkipLines does while `skip` counts down; with a
     // taker, every time skip is 0 the next line goes to the taker instead
@@ -79,12 +80,12 @@ public:
     // valid only during the call.
     enum class Pass { done, stop, line, end };
     struct LineTaker {
-        std::size_t every;
+        LineCount every;
         // The lines, in file order, a batch at a time.
         void (*take)(void* context, const ScannedLine* lines, std::size_t count);
         void* context;
     };
-    Pass PassLines(std::size_t& skip, char stop, const LineTaker* taker);
+    Pass PassLines(LineCount& skip, char stop, const LineTaker* taker);
 
 private:
     CArchive& m_ar;
@@ -119,11 +120,11 @@ bool ArchiveLines::ForEachLinePiece(Visit&& visit)
         }
         const char* lineEnd = FindLineEnd(ar.m_pos, ar.m_end);
         const std::string_view piece(ar.m_pos, static_cast<std::size_t>(lineEnd - ar.m_pos));
-        const bool first = !ar.m_bInLine;
+        const bool first = !ar.m_inLine;
         if (lineEnd == ar.m_end) {
             // The line goes on in the next fill.
             ar.m_pos = ar.m_end;
-            ar.m_bInLine = true;
+            ar.m_inLine = true;
             visit(piece, first, false);
             continue;
         }
@@ -139,7 +140,7 @@ bool ArchiveLines::ForEachLinePiece(Visit&& visit)
                 ++ar.m_pos;
             }
         }
-        ar.m_bInLine = false;
+        ar.m_inLine = false;
         if (!visit(piece, first, true))
             return true;
     }

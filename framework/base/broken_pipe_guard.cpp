@@ -26,12 +26,12 @@ BrokenPipeGuard::BrokenPipeGuard()
 {
     const sigset_t pipe = PipeSignal();
     ::pthread_sigmask(SIG_BLOCK, &pipe, &m_before);
-    m_bWasPending = PipeSignalPending();
+    m_wasPending = PipeSignalPending();
 }
 
 BrokenPipeGuard::~BrokenPipeGuard()
 {
-    if (!m_bWasPending && PipeSignalPending()) {
+    if (!m_wasPending && PipeSignalPending()) {
         const sigset_t pipe = PipeSignal();
         const timespec noWait {0, 0};
         const int saved = errno;

@@ -15,5 +15,5 @@ public:
 
 private:
     sigset_t m_before {};
-    bool m_bWasPending = false;  // a SIGPIPE of someone else's, left alone
+    bool m_wasPending = false;  // a SIGPIPE of someone else's, left alone
 };

@@ -92,7 +92,7 @@ CStringArray::Index CStringArray::AddToNewBlock(std::string_view line)
     Block block;
     block.bytes = AllocateBlock(capacity);
     block.capacity = capacity;
-    block.firstIndex = m_count;
+    block.firstIndex = Index::End(m_count);
     try {
         m_blocks.push_back(block);
     } catch (const std::bad_alloc&) {
@@ -100,7 +100,7 @@ CStringArray::Index CStringArray::AddToNewBlock(std::string_view line)
         throw CMemoryException();
     }
     m_blocks.back().Append(line);
-    return m_count++;
+    return NextIndex();
 }
 
 const CStringArray::Block& CStringArray::BlockOf(Index index) const
@@ -120,10 +120,10 @@ const CStringArray::Block& CStringArray::BlockOf(Index index) const
 
 std::string_view CStringArray::ViewAt(Index index) const
 {
-    if (index < 0 || index >= m_count)
+    if (index < Index(0) || index >= Index::End(m_count))
         throw CInvalidArgException();
     const Block& block = BlockOf(index);
-    const auto k = static_cast<std::size_t>(index - block.firstIndex);
+    const auto k = static_cast<std::size_t>((index - block.firstIndex).Get());
     const std::uint32_t begin = k == 0 ? 0 : block.EndOf(k - 1);
     return {block.bytes + begin, block.EndOf(k) - begin};
 }
@@ -133,7 +133,7 @@ void CStringArray::RemoveAll()
     for (Block& block : m_blocks)
         FreeBlock(block.bytes, block.capacity);
     m_blocks.clear();
-    m_count = 0;
+    m_count = Count(0);
 }
 
 std::size_t CStringArray::AllocatedBytes() const

@@ -6,6 +6,7 @@
 // lines takes little more memory than the bytes themselves. In a block the
 // bytes grow from its start and the index from its end, towards each other.
 
+#include "counted_units.h"
 #include "cstring.h"
 
 #include <cstddef>
@@ -16,16 +17,17 @@
 
 class CStringArray {
 public:
-    using Index = std::int64_t;
+    using Index = spectrel::LineIndex;
+    using Count = spectrel::LineCount;
 
     CStringArray() = default;
     CStringArray(CStringArray&&) noexcept = default;
     CStringArray& operator=(CStringArray&&) noexcept = default;
     ~CStringArray();
 
-    Index GetSize() const { return m_count; }
-    Index GetCount() const { return m_count; }
-    bool IsEmpty() const { return m_count == 0; }
+    Count GetSize() const { return m_count; }
+    Count GetCount() const { return m_count; }
+    bool IsEmpty() const { return m_count == Count(0); }
 
     // Appends a copy of the bytes and answers the new entry's index.
     // Throws CMemoryException when no memory is left; the list is unchanged.
@@ -33,7 +35,7 @@ public:
     {
         if (!m_blocks.empty() && m_blocks.back().Fits(line.size())) [[likely]] {
             m_blocks.back().Append(line);
-            return m_count++;
+            return NextIndex();
         }
         return AddToNewBlock(line);
     }
@@ -63,7 +65,7 @@ private:
         std::size_t capacity = 0;  // a multiple of 4
         std::size_t used = 0;      // bytes of lines from the start
         std::size_t count = 0;     // lines, whose end offsets are stored
-        Index firstIndex = 0;      // backwards from the block's end
+        Index firstIndex;          // backwards from the block's end
 
         std::uint32_t* Ends() const { return reinterpret_cast<std::uint32_t*>(bytes + capacity); }
         std::uint32_t EndOf(std::size_t k) const { return Ends()[-1 - static_cast<std::ptrdiff_t>(k)]; }
@@ -97,12 +99,19 @@ private:
         }
     }
 
+    // The index of the entry just appended, counted in.
+    Index NextIndex()
+    {
+        const Index added = Index::End(m_count);
+        ++m_count;
+        return added;
+    }
     Index AddToNewBlock(std::string_view line);
     const Block& BlockOf(Index index) const;
     static char* AllocateBlock(std::size_t capacity);
     static void FreeBlock(char* bytes, std::size_t capacity);
 
     std::vector<Block> m_blocks;
-    Index m_count = 0;
+    Count m_count;
     mutable std::size_t m_lastBlock = 0;  // where the last lookup ended: lines are read in order
 };

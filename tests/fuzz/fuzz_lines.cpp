@@ -85,7 +85,9 @@ void SkipAndRead(CArchive& ar, const Lines& expected, std::size_t count, char st
             ++skipped;
             ++next;
         }
-        Check(spectrel::ArchiveLines(ar).SkipLines(count, stop) == skipped);
+        const spectrel::LineCount asked(static_cast<std::int64_t>(count));
+        Check(spectrel::ArchiveLines(ar).SkipLines(asked, stop) ==
+              spectrel::LineCount(static_cast<std::int64_t>(skipped)));
         std::string_view line;
         if (!ar.ReadString(line)) {
             Check(next == expected.size());
@@ -99,7 +101,7 @@ void SkipAndRead(CArchive& ar, const Lines& expected, std::size_t count, char st
 void KeepEveryNth(CArchive& ar, const Lines& expected, int every)
 {
     Lines kept;
-    ForEachNthDataLine(ar, every, [&kept](std::string_view line) { kept.emplace_back(line); });
+    ForEachNthDataLine(ar, spectrel::LineCount(every), [&kept](std::string_view line) { kept.emplace_back(line); });
     Check(kept == ModelKept(expected, static_cast<std::size_t>(every)));
 }
 

@@ -132,23 +132,23 @@ Lines TakeEvery(CArchive& ar, std::size_t every, char stop)
     Lines taken;
     auto record = [&taken](std::string_view line) { taken.emplace_back(line); };
     const spectrel::ArchiveLines::LineTaker taker {
-        every,
+        spectrel::LineCount(static_cast<std::int64_t>(every)),
         [](void* context, const ScannedLine* lines, std::size_t count) {
             for (std::size_t i = 0; i < count; ++i)
                 (*static_cast<decltype(record)*>(context))(std::string_view(lines[i].begin, lines[i].length));
         },
         &record};
-    std::size_t skip = 0;
+    spectrel::LineCount skip;
     for (;;) {
         spectrel::ArchiveLines(ar).PassLines(skip, stop, &taker);
         std::string_view line;
         if (!ar.ReadString(line))
             return taken;
-        if (skip > 0) {
+        if (skip > spectrel::LineCount(0)) {
             --skip;
         } else {
             record(line);
-            skip = every - 1;
+            skip = taker.every - spectrel::LineCount(1);
         }
     }
 }
@@ -238,14 +238,16 @@ TEST_P(LineRule, SkipLinesPassesOverTheSameLines)
 {
     const LineCase& c = GetParam();
     for (const Reading& reading : Readings())
-        for (std::size_t count : {std::size_t {1}, std::size_t {3}, std::size_t {64}, SIZE_MAX})
+        for (std::int64_t count : {std::int64_t {1}, std::int64_t {3}, std::int64_t {64}, INT64_MAX})
             for (char stop : {'#', 'x'}) {
                 SCOPED_TRACE(Describe(reading) + ", skip " + std::to_string(count) + ", stop " + stop);
                 CMemFile file(c.input, reading.maxRead);
                 CArchive ar(&file, CArchive::load, reading.bufferSize);
                 std::size_t next = 0;
                 for (int round = 0; round < 1000; ++round) {
-                    ASSERT_EQ(spectrel::ArchiveLines(ar).SkipLines(count, stop), ModelSkip(c.lines, next, count, stop));
+                    ASSERT_EQ(
+                        spectrel::ArchiveLines(ar).SkipLines(spectrel::LineCount(count), stop).Get(),
+                        static_cast<std::int64_t>(ModelSkip(c.lines, next, static_cast<std::size_t>(count), stop)));
                     std::string_view line;
                     const bool found = ar.ReadString(line);
                     ASSERT_EQ(found, next < c.lines.size());
@@ -254,7 +256,8 @@ TEST_P(LineRule, SkipLinesPassesOverTheSameLines)
                     ASSERT_EQ(line, c.lines[next]);
                     ++next;
                 }
-                EXPECT_EQ(spectrel::ArchiveLines(ar).SkipLines(count, stop), 0u);
+                EXPECT_EQ(spectrel::ArchiveLines(ar).SkipLines(spectrel::LineCount(count), stop),
+                          spectrel::LineCount(0));
             }
 }
 

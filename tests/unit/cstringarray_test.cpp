@@ -9,29 +9,34 @@
 
 namespace {
 
-std::string LineFor(CStringArray::Index i)
+using spectrel::LineCount;
+using spectrel::LineIndex;
+
+std::string LineFor(LineIndex at)
 {
+    const std::int64_t i = at.Get();
     return std::string(static_cast<std::size_t>(i % 37), static_cast<char>('a' + i % 26)) + std::to_string(i);
 }
 
 TEST(CStringArray, ManyLinesAcrossBlocksReadBackInAnyOrder)
 {
     CStringArray list;
-    const CStringArray::Index count = 1'500'000;  // about 40 MB: several blocks
+    const LineCount count(1'500'000);  // about 40 MB: several blocks
+    const LineIndex end = LineIndex::End(count);
     std::size_t bytes = 0;
-    for (CStringArray::Index i = 0; i < count; ++i) {
+    for (LineIndex i(0); i < end; ++i) {
         const std::string line = LineFor(i);
         bytes += line.size();
         ASSERT_EQ(list.Add(line), i);
     }
     ASSERT_EQ(list.GetSize(), count);
-    for (CStringArray::Index i = 0; i < count; i += 997)
+    for (LineIndex i(0); i < end; i += LineCount(997))
         ASSERT_EQ(list.ViewAt(i), LineFor(i)) << i;
-    for (CStringArray::Index i = count - 1; i >= 0; i -= 1009)
+    for (LineIndex i = end - LineCount(1); i >= LineIndex(0); i -= LineCount(1009))
         ASSERT_EQ(list.GetAt(i), CString(LineFor(i))) << i;
     // Compact: the bytes themselves plus 4 bytes of index per line, and
     // the room left in the last block.
-    EXPECT_LT(list.AllocatedBytes(), bytes + 8 * static_cast<std::size_t>(count) + (48u << 20));
+    EXPECT_LT(list.AllocatedBytes(), bytes + 8 * static_cast<std::size_t>(count.Get()) + (48u << 20));
 }
 
 TEST(CStringArray, LineLongerThanABlock)
@@ -41,9 +46,9 @@ TEST(CStringArray, LineLongerThanABlock)
     const std::string huge(17u << 20, 'h');
     list.Add(huge);
     list.Add("after");
-    EXPECT_EQ(list.ViewAt(0), "before");
-    EXPECT_EQ(list.ViewAt(1), huge);
-    EXPECT_EQ(list.ViewAt(2), "after");
+    EXPECT_EQ(list.ViewAt(LineIndex(0)), "before");
+    EXPECT_EQ(list.ViewAt(LineIndex(1)), huge);
+    EXPECT_EQ(list.ViewAt(LineIndex(2)), "after");
 }
 
 TEST(CStringArray, EmptyLinesAndNulBytes)
@@ -52,19 +57,19 @@ TEST(CStringArray, EmptyLinesAndNulBytes)
     list.Add("");
     list.Add(std::string_view("\0x", 2));
     list.Add("");
-    ASSERT_EQ(list.GetSize(), 3);
-    EXPECT_EQ(list.ViewAt(0), "");
-    EXPECT_EQ(list.ViewAt(1), std::string_view("\0x", 2));
-    EXPECT_EQ(list.ViewAt(2), "");
+    ASSERT_EQ(list.GetSize(), LineCount(3));
+    EXPECT_EQ(list.ViewAt(LineIndex(0)), "");
+    EXPECT_EQ(list.ViewAt(LineIndex(1)), std::string_view("\0x", 2));
+    EXPECT_EQ(list.ViewAt(LineIndex(2)), "");
 }
 
 TEST(CStringArray, IndexOutsideTheListIsAnInvalidArgument)
 {
     CStringArray list;
-    EXPECT_THROW(list.ViewAt(0), CInvalidArgException);
+    EXPECT_THROW(list.ViewAt(LineIndex(0)), CInvalidArgException);
     list.Add("A");
-    EXPECT_THROW(list.ViewAt(1), CInvalidArgException);
-    EXPECT_THROW(list.ViewAt(-1), CInvalidArgException);
+    EXPECT_THROW(list.ViewAt(LineIndex(1)), CInvalidArgException);
+    EXPECT_THROW(list.ViewAt(LineIndex(-1)), CInvalidArgException);
 }
 
 TEST(CStringArray, NoMemoryLeftLeavesTheListUnchanged)
@@ -75,10 +80,10 @@ TEST(CStringArray, NoMemoryLeftLeavesTheListUnchanged)
     const std::string huge(17u << 20, 'h');  // needs a block of its own
     EXPECT_THROW(list.Add(huge), CMemoryException);
     CStringArray::SetAllocationLimitForTesting(0);
-    ASSERT_EQ(list.GetSize(), 1);
-    EXPECT_EQ(list.ViewAt(0), "kept");
-    EXPECT_EQ(list.Add("next"), 1);
-    EXPECT_EQ(list.ViewAt(1), "next");
+    ASSERT_EQ(list.GetSize(), LineCount(1));
+    EXPECT_EQ(list.ViewAt(LineIndex(0)), "kept");
+    EXPECT_EQ(list.Add("next"), LineIndex(1));
+    EXPECT_EQ(list.ViewAt(LineIndex(1)), "next");
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(DocumentFile, OpenFailureTexts)
         SCOPED_TRACE(c.name);
         CSpectrelDoc doc;
         EXPECT_EQ(FailureText([&] { doc.OnOpenDocument(CString(c.path)); }), c.text);
-        EXPECT_EQ(doc.m_dataLines.GetSize(), 0);
+        EXPECT_EQ(doc.m_dataLines.GetSize(), spectrel::LineCount(0));
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(DocumentFile, ReadErrorIsAHardwareFailure)
 TEST_F(DocumentFile, EmptyFileOpensWithoutDataLines)
 {
     m_doc.OnOpenDocument(CString(m_dir.Write("empty.asc", "")));
-    EXPECT_EQ(m_doc.m_dataLines.GetSize(), 0);
+    EXPECT_EQ(m_doc.m_dataLines.GetSize(), spectrel::LineCount(0));
     EXPECT_EQ(m_doc.m_nLineCount, 1);
     EXPECT_FALSE(m_doc.IsModified());
 }

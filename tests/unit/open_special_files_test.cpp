@@ -29,7 +29,7 @@ const std::vector<std::string> kSpectrumLines = {"1.0\t0.1", "2.0\t0.2", "3.0\t0
 std::vector<std::string> DataLines(const CSpectrelDoc& doc)
 {
     std::vector<std::string> lines;
-    for (CStringArray::Index i = 0; i < doc.m_dataLines.GetSize(); ++i)
+    for (CStringArray::Index i(0); i < CStringArray::Index::End(doc.m_dataLines.GetSize()); ++i)
         lines.emplace_back(doc.m_dataLines.ViewAt(i));
     return lines;
 }
@@ -55,7 +55,7 @@ TEST(OpenSpecialFiles, AFifoWithoutAWriterOpensAtOnceAsAnEmptyDocument)
     const auto start = std::chrono::steady_clock::now();
     doc.OnOpenDocument(CString(fifo));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // not the read timeout
-    EXPECT_EQ(doc.m_dataLines.GetSize(), 0);
+    EXPECT_EQ(doc.m_dataLines.GetSize(), spectrel::LineCount(0));
     EXPECT_EQ(doc.m_nLineCount, 1);  // as an empty file: nothing was read
 }
 
@@ -143,7 +143,7 @@ TEST_F(EndlessInput, ALineLongerThanTheMemoryBudgetIsRefused)
     const std::string path = dir.Write("long.asc", "#DATA\n" + std::string((std::size_t {3} << 20) / 2, 'x') + "\n");
     CSpectrelDoc doc;
     EXPECT_THROW(doc.OnOpenDocument(CString(path)), CMemoryException);
-    EXPECT_EQ(doc.m_dataLines.GetSize(), 0);
+    EXPECT_EQ(doc.m_dataLines.GetSize(), spectrel::LineCount(0));
 }
 
 TEST_F(EndlessInput, EndlessLinesEndAtTheMemoryBudget)

@@ -36,7 +36,7 @@ std::string Store(CSpectrelDoc& doc)
 Lines DataLines(const CSpectrelDoc& doc)
 {
     Lines lines;
-    for (CStringArray::Index i = 0; i < doc.m_dataLines.GetSize(); ++i)
+    for (CStringArray::Index i(0); i < CStringArray::Index::End(doc.m_dataLines.GetSize()); ++i)
         lines.emplace_back(doc.m_dataLines.ViewAt(i));
     return lines;
 }
@@ -104,7 +104,7 @@ TEST(SpectrelDoc, ConstructedEmptyWithIntervalSixteen)
     CSpectrelDoc doc;
     EXPECT_EQ(doc.m_nWidth, 1);
     EXPECT_EQ(doc.m_nLineCount, 1);
-    EXPECT_EQ(doc.m_dataLines.GetSize(), 0);
+    EXPECT_EQ(doc.m_dataLines.GetSize(), spectrel::LineCount(0));
     EXPECT_EQ(doc.m_nKeepEvery, 16);
     EXPECT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.m_nLineCount, 1);
@@ -120,7 +120,7 @@ TEST(SpectrelDoc, LoadAndStoreTable)
             CSpectrelDoc doc;
             Load(doc, c.input, maxRead);
             EXPECT_EQ(DataLines(doc), c.dataLines);
-            EXPECT_EQ(doc.m_nLineCount, doc.m_dataLines.GetSize() + 1);
+            EXPECT_EQ(doc.m_nLineCount, doc.m_dataLines.GetSize().Get() + 1);
             doc.m_nKeepEvery = c.keepEvery;
             EXPECT_EQ(Store(doc), c.output);
             EXPECT_EQ(doc.m_nWidth, 1);
@@ -131,14 +131,14 @@ TEST(SpectrelDoc, SavingAgainSelectsFromAllLines)
 {
     CSpectrelDoc doc;
     Load(doc, "#DATA\n" + Numbered(100));
-    ASSERT_EQ(doc.m_dataLines.GetSize(), 100);
+    ASSERT_EQ(doc.m_dataLines.GetSize(), spectrel::LineCount(100));
     EXPECT_EQ(Store(doc), "L0\nL16\nL32\nL48\nL64\nL80\nL96\n");
     doc.m_nKeepEvery = 4;
     const std::string second = Store(doc);
     EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 25);
     EXPECT_TRUE(second.starts_with("L0\nL4\nL8\n"));
     EXPECT_TRUE(second.ends_with("L92\nL96\n"));
-    EXPECT_EQ(doc.m_dataLines.GetSize(), 100);
+    EXPECT_EQ(doc.m_dataLines.GetSize(), spectrel::LineCount(100));
 }
 
 TEST(SpectrelDoc, SavedFileReadsBackWithoutDataLines)
@@ -147,7 +147,7 @@ TEST(SpectrelDoc, SavedFileReadsBackWithoutDataLines)
     Load(doc, "#DATA\nA\nB\n");
     CSpectrelDoc reopened;
     Load(reopened, Store(doc));
-    EXPECT_EQ(reopened.m_dataLines.GetSize(), 0);
+    EXPECT_EQ(reopened.m_dataLines.GetSize(), spectrel::LineCount(0));
 }
 
 // Our choice: an interval below 1 fails before anything is written.
@@ -186,7 +186,7 @@ TEST(SpectrelDoc, EveryNthDataLineMatchesTheStore)
             CMemFile file(c.input, 7);
             CArchive ar(&file, CArchive::load, 16);
             std::string streamed;
-            ForEachNthDataLine(ar, keepEvery,
+            ForEachNthDataLine(ar, spectrel::LineCount(keepEvery),
                                [&streamed](std::string_view line) { streamed.append(line).push_back('\n'); });
             EXPECT_EQ(streamed, Store(doc));
         }
@@ -217,14 +217,15 @@ TEST(SpectrelDoc, EveryNthDataPieceMatchesTheStoreInBufferSizedPieces)
                 std::string streamed;
                 std::size_t longest = 0;
                 bool inLine = false;
-                ForEachNthDataPiece(ar, keepEvery, [&](std::string_view piece, bool first, bool last) {
-                    EXPECT_EQ(first, !inLine);
-                    inLine = !last;
-                    longest = std::max(longest, piece.size());
-                    streamed.append(piece);
-                    if (last)
-                        streamed.push_back('\n');
-                });
+                ForEachNthDataPiece(ar, spectrel::LineCount(keepEvery),
+                                    [&](std::string_view piece, bool first, bool last) {
+                                        EXPECT_EQ(first, !inLine);
+                                        inLine = !last;
+                                        longest = std::max(longest, piece.size());
+                                        streamed.append(piece);
+                                        if (last)
+                                            streamed.push_back('\n');
+                                    });
                 EXPECT_FALSE(inLine);
                 EXPECT_EQ(streamed, Store(doc));
                 EXPECT_LE(longest, std::max<std::size_t>(bufferSize, kMarkerStart.size()));
@@ -237,7 +238,7 @@ TEST(SpectrelDoc, OutOfMemoryWhileLoadingIsAMemoryFailure)
     CSpectrelDoc doc;
     EXPECT_THROW(Load(doc, "#DATA\nA\n"), CMemoryException);
     CStringArray::SetAllocationLimitForTesting(0);
-    EXPECT_EQ(doc.m_nLineCount, doc.m_dataLines.GetSize() + 1);
+    EXPECT_EQ(doc.m_nLineCount, doc.m_dataLines.GetSize().Get() + 1);
 }
 
 }  // namespace
@@ -248,7 +249,7 @@ TEST(DataLines, AppendStopsAtItsRoom)
     struct RoomCase {
         const char* input;
         Lines held;  // in the list before the load: the room counts from them
-        CStringArray::Index room;
+        std::int64_t room;
         bool fails;
         Lines kept;
     };
@@ -269,13 +270,13 @@ TEST(DataLines, AppendStopsAtItsRoom)
             lines.Add(line);
         bool failed = false;
         try {
-            AppendDataLines(ar, lines, c.room);
+            AppendDataLines(ar, lines, spectrel::LineCount(c.room));
         } catch (const CMemoryException&) {
             failed = true;
         }
         EXPECT_EQ(failed, c.fails);
         Lines got;
-        for (CStringArray::Index i = 0; i < lines.GetSize(); ++i)
+        for (CStringArray::Index i(0); i < CStringArray::Index::End(lines.GetSize()); ++i)
             got.emplace_back(lines.ViewAt(i));
         EXPECT_EQ(got, c.kept);
     }

@@ -135,7 +135,7 @@ TEST_F(FileCommandsTest, OpenShowsTheDialogAndOpensTheChosenFile)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetPathName(), path.c_str());
     EXPECT_EQ(doc->GetTitle(), "sample.asc");
-    EXPECT_EQ(doc->m_dataLines.GetSize(), 9);
+    EXPECT_EQ(doc->m_dataLines.GetSize(), spectrel::LineCount(9));
     EXPECT_EQ(doc->m_nKeepEvery, 16);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(RecentList(), std::vector<std::string> {path});
@@ -189,7 +189,7 @@ TEST_F(FileCommandsTest, AnOpenDocumentIsOnlyActivated)
     ProcessEvents();
     EXPECT_EQ(DocumentCount(), 2u);
     EXPECT_EQ(ActiveDoc(), doc);
-    EXPECT_EQ(static_cast<CSpectrelDoc*>(doc)->m_dataLines.GetSize(), 9);
+    EXPECT_EQ(static_cast<CSpectrelDoc*>(doc)->m_dataLines.GetSize(), spectrel::LineCount(9));
     EXPECT_EQ(RecentList(), (std::vector<std::string> {second, first}));
 }
 
@@ -235,7 +235,7 @@ TEST_F(FileCommandsTest, ASymbolicLinkKeepsItsOwnPath)
     CDocument* doc = theApp.OpenDocumentFile(link.c_str());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetPathName(), link.c_str());
-    EXPECT_EQ(static_cast<CSpectrelDoc*>(doc)->m_dataLines.GetSize(), 9);
+    EXPECT_EQ(static_cast<CSpectrelDoc*>(doc)->m_dataLines.GetSize(), spectrel::LineCount(9));
 }
 
 TEST_F(FileCommandsTest, AnEmptyFileOpensWithoutDataLines)
@@ -243,7 +243,7 @@ TEST_F(FileCommandsTest, AnEmptyFileOpensWithoutDataLines)
     const std::string path = Write("empty.asc", "");
     CSpectrelDoc* doc = dynamic_cast<CSpectrelDoc*>(theApp.OpenDocumentFile(path.c_str()));
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_dataLines.GetSize(), 0);
+    EXPECT_EQ(doc->m_dataLines.GetSize(), spectrel::LineCount(0));
     EXPECT_EQ(doc->m_nLineCount, 1);
     EXPECT_TRUE(Messages().empty());
 }
@@ -365,7 +365,7 @@ TEST_F(FileCommandsTest, SaveAsWritesTheSelectedLinesAndTakesTheNewPath)
     EXPECT_EQ(ReadAll(source), kSpectrum);
     EXPECT_EQ(doc->GetPathName(), target.c_str());
     EXPECT_EQ(doc->GetTitle(), "every4.asc");
-    EXPECT_EQ(doc->m_dataLines.GetSize(), 9);
+    EXPECT_EQ(doc->m_dataLines.GetSize(), spectrel::LineCount(9));
     EXPECT_EQ(RecentList(), (std::vector<std::string> {target, source}));
     EXPECT_TRUE(Messages().empty());
 
@@ -509,7 +509,7 @@ TEST_P(SaveFailureTest, GivesItsOneMessageAndLeavesTargetAndDocumentAsTheyWere)
     }
     EXPECT_EQ(doc->GetPathName(), source.c_str());
     EXPECT_EQ(doc->GetTitle(), "source.asc");
-    EXPECT_EQ(doc->m_dataLines.GetSize(), 9);
+    EXPECT_EQ(doc->m_dataLines.GetSize(), spectrel::LineCount(9));
     EXPECT_EQ(RecentList(), std::vector<std::string> {source});
 }
 

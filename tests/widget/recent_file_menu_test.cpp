@@ -211,8 +211,8 @@ TEST_F(RecentFileMenuTest, AnEntryThroughALinkedFolderReopensTheFileTheSystemNam
     ProcessEvents();
     auto* document = dynamic_cast<CSpectrelDoc*>(Frame()->GetActiveDocument());
     ASSERT_NE(document, nullptr);
-    ASSERT_EQ(document->m_dataLines.GetSize(), 1);
-    EXPECT_EQ(document->m_dataLines.ViewAt(0), "elsewhere");
+    ASSERT_EQ(document->m_dataLines.GetSize(), spectrel::LineCount(1));
+    EXPECT_EQ(document->m_dataLines.ViewAt(spectrel::LineIndex(0)), "elsewhere");
     EXPECT_EQ(document->GetPathName(), CString(throughLink.c_str()));
 }
 

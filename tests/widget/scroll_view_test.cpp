@@ -90,16 +90,16 @@ TEST(RowLayout, RowsMeetingABandIncludeEveryRowThatTouchesIt)
     const Row rows[] = {
         {0, 400, 16, 59}, {560, 960, 16, 59}, {17, 18, 16, 59}, {0, 0, 16, 0}, {736000000, 736000400, 16, 46000000}};
     for (const Row& row : rows) {
-        const RowSpan span = RowsMeeting(row.top, row.bottom, row.pitch, row.count);
+        const RowSpan span = RowsMeeting(row.top, row.bottom, row.pitch, spectrel::LineCount(row.count));
         for (std::int64_t i = 0; i < std::min<std::int64_t>(row.count, 100); ++i) {
             const std::int64_t index = row.count > 100 ? row.count - 1 - i : i;
             const bool meets = (index + 2) * row.pitch > row.top && (index + 1) * row.pitch < row.bottom;
             if (meets) {
-                EXPECT_GE(index, span.first);
-                EXPECT_LT(index, span.last);
+                EXPECT_GE(index, span.first.Get());
+                EXPECT_LT(index, span.last.Get());
             }
         }
-        EXPECT_LE(span.last - span.first, (row.bottom - row.top) / row.pitch + 5);
+        EXPECT_LE((span.last - span.first).Get(), (row.bottom - row.top) / row.pitch + 5);
     }
 }
 
@@ -317,7 +317,8 @@ TEST_F(ScrollViewTest, RowsAreDrawnAtTheSampleMarginOneRowApartBelowAnEmptyRow)
     const QImage drawn = Rendered();
     std::vector<QString> rows;
     for (int i = 0; i < 59; ++i)
-        rows.push_back(QString::fromStdString(std::string(m_document->m_dataLines.ViewAt(i))).replace(u'\t', u' '));
+        rows.push_back(QString::fromStdString(std::string(m_document->m_dataLines.ViewAt(spectrel::LineIndex(i))))
+                           .replace(u'\t', u' '));
     EXPECT_EQ(drawn, DrawnDirectly(rows));
 
     // A repaint of a band alone gives the same pixels in that band.
@@ -365,7 +366,7 @@ TEST_F(ScrollViewTest, LongRowsDrawOnlyWhatCanShowInTheWindow)
     ResizeClient(400, 200);
 
     std::vector<QString> starts;
-    for (CStringArray::Index i = 0; i < m_document->m_dataLines.GetSize(); ++i)
+    for (CStringArray::Index i(0); i < CStringArray::Index::End(m_document->m_dataLines.GetSize()); ++i)
         starts.push_back(QString::fromLatin1(m_document->m_dataLines.ViewAt(i).substr(0, 1024)).replace(u'\t', u' '));
     EXPECT_EQ(Rendered(), DrawnDirectly(starts));
 

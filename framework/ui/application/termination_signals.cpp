@@ -56,15 +56,15 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : m_onSig
         RestoreHandlers();
         return;
     }
-    m_pNotifier = new QSocketNotifier(m_fds[0], QSocketNotifier::Read);
-    QObject::connect(m_pNotifier, &QSocketNotifier::activated, m_pNotifier, [this] { OnReadable(); });
+    m_notifier = new QSocketNotifier(m_fds[0], QSocketNotifier::Read);
+    QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { OnReadable(); });
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (m_pNotifier) {
+    if (m_notifier) {
         RestoreHandlers();
-        delete m_pNotifier;
+        delete m_notifier;
     }
     if (m_fds[0] != -1) {
         if (g_writeFd == m_fds[1])

@@ -23,14 +23,14 @@ public:
 
     // False when the socket pair or a handler could not be set up; the
     // signals then keep their default effect.
-    bool IsActive() const { return m_pNotifier != nullptr; }
+    bool IsActive() const { return m_notifier != nullptr; }
 
 private:
     void OnReadable();
 
     std::function<void()> m_onSignal;
     int m_fds[2] = {-1, -1};
-    QSocketNotifier* m_pNotifier = nullptr;
+    QSocketNotifier* m_notifier = nullptr;
 };
 
 }  // namespace spectrel

@@ -4,14 +4,14 @@ namespace {
 CCommandRecorder* g_pRecorder = nullptr;
 }
 
-CCommandRecorder::CCommandRecorder() : m_pPrevious(g_pRecorder)
+CCommandRecorder::CCommandRecorder() : m_previous(g_pRecorder)
 {
     g_pRecorder = this;
 }
 
 CCommandRecorder::~CCommandRecorder()
 {
-    g_pRecorder = m_pPrevious;
+    g_pRecorder = m_previous;
 }
 
 void CCommandRecorder::Note(unsigned nID, bool ran)

@@ -26,5 +26,5 @@ public:
 
 private:
     std::vector<CDeliveredCommand> m_commands;
-    CCommandRecorder* m_pPrevious;
+    CCommandRecorder* m_previous;
 };

@@ -13,7 +13,7 @@ const char* const kCommandProperty = "spectrelCommand";
 }
 
 FlyByPrompt::FlyByPrompt(QToolBar* toolBar, Hooks hooks)
-    : QObject(toolBar), m_pToolBar(toolBar), m_hooks(std::move(hooks))
+    : QObject(toolBar), m_toolBar(toolBar), m_hooks(std::move(hooks))
 {
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(kShowDelayMs);
@@ -24,7 +24,7 @@ FlyByPrompt::FlyByPrompt(QToolBar* toolBar, Hooks hooks)
 
 void FlyByPrompt::Watch(QAction* action, unsigned nID)
 {
-    if (QWidget* button = m_pToolBar->widgetForAction(action)) {
+    if (QWidget* button = m_toolBar->widgetForAction(action)) {
         button->setProperty(kCommandProperty, nID);
         button->installEventFilter(this);
     }
@@ -32,10 +32,10 @@ void FlyByPrompt::Watch(QAction* action, unsigned nID)
 
 unsigned FlyByPrompt::ButtonUnderPointer() const
 {
-    if (!m_pToolBar->isVisible())
+    if (!m_toolBar->isVisible())
         return 0;
-    for (QAction* action : m_pToolBar->actions()) {
-        QWidget* button = m_pToolBar->widgetForAction(action);
+    for (QAction* action : m_toolBar->actions()) {
+        QWidget* button = m_toolBar->widgetForAction(action);
         if (!button || !button->isVisible() || action->isSeparator())
             continue;
         if (button->rect().contains(button->mapFromGlobal(QCursor::pos())))
@@ -46,18 +46,18 @@ unsigned FlyByPrompt::ButtonUnderPointer() const
 
 bool FlyByPrompt::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_bEnabled)
+    if (!m_enabled)
         return false;
     const unsigned nID = watched->property(kCommandProperty).toUInt();
     if (event->type() == QEvent::Enter && nID != 0) {
-        if (m_bShown) {
-            m_nShownID = nID;
+        if (m_shown) {
+            m_shownId = nID;
             m_hooks.showPrompt(nID);
         } else {
-            m_nPendingID = nID;
+            m_pendingId = nID;
             m_showTimer.start();
         }
-    } else if (event->type() == QEvent::Leave && !m_bShown) {
+    } else if (event->type() == QEvent::Leave && !m_shown) {
         m_showTimer.stop();
     }
     return false;
@@ -65,11 +65,11 @@ bool FlyByPrompt::eventFilter(QObject* watched, QEvent* event)
 
 void FlyByPrompt::OnShowTimer()
 {
-    if (ButtonUnderPointer() != m_nPendingID || m_nPendingID == 0)
+    if (ButtonUnderPointer() != m_pendingId || m_pendingId == 0)
         return;
-    m_bShown = true;
-    m_nShownID = m_nPendingID;
-    m_hooks.showPrompt(m_nShownID);
+    m_shown = true;
+    m_shownId = m_pendingId;
+    m_hooks.showPrompt(m_shownId);
     m_checkTimer.start();
 }
 
@@ -77,15 +77,15 @@ void FlyByPrompt::OnCheckTimer()
 {
     const unsigned nID = ButtonUnderPointer();
     if (nID != 0 && m_hooks.isFrameActive()) {
-        if (nID != m_nShownID) {
-            m_nShownID = nID;
+        if (nID != m_shownId) {
+            m_shownId = nID;
             m_hooks.showPrompt(nID);
         }
         return;
     }
     m_checkTimer.stop();
-    m_bShown = false;
-    m_nShownID = 0;
+    m_shown = false;
+    m_shownId = 0;
     m_hooks.showIdle();
 }
 

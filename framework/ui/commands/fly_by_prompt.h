@@ -29,9 +29,9 @@ public:
 
     FlyByPrompt(QToolBar* toolBar, Hooks hooks);
     void Watch(QAction* action, unsigned nID);
-    bool IsPromptShown() const { return m_bShown; }
+    bool IsPromptShown() const { return m_shown; }
     // Off until the bar's style asks for fly-by prompts.
-    void SetEnabled(bool on) { m_bEnabled = on; }
+    void SetEnabled(bool on) { m_enabled = on; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,14 +41,14 @@ private:
     void OnShowTimer();
     void OnCheckTimer();
 
-    QToolBar* m_pToolBar;
+    QToolBar* m_toolBar;
     Hooks m_hooks;
     QTimer m_showTimer;
     QTimer m_checkTimer;
-    unsigned m_nPendingID = 0;
-    unsigned m_nShownID = 0;
-    bool m_bShown = false;
-    bool m_bEnabled = false;
+    unsigned m_pendingId = 0;
+    unsigned m_shownId = 0;
+    bool m_shown = false;
+    bool m_enabled = false;
 };
 
 }  // namespace spectrel

@@ -46,8 +46,8 @@ CToolBar::CToolBar() = default;
 // off now.
 CToolBar::~CToolBar()
 {
-    delete m_pFlyBy;
-    delete m_pToolTipFilter;
+    delete m_flyBy;
+    delete m_toolTipFilter;
     if (QToolBar* bar = GetToolBarWidget())
         for (QAction* action : bar->actions())
             QObject::disconnect(action, nullptr, bar, nullptr);
@@ -72,7 +72,7 @@ bool CToolBar::CreateEx(CWnd* parent, unsigned, unsigned style, unsigned nID)
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     mainWindow->addToolBar(Qt::TopToolBarArea, bar);
     JoinFrame(parent, bar, style, nID);
-    m_pToolTipFilter = new ToolTipFilter(bar, [this](QObject* watched) { return FilterToolTip(watched); });
+    m_toolTipFilter = new ToolTipFilter(bar, [this](QObject* watched) { return FilterToolTip(watched); });
     return true;
 }
 
@@ -91,21 +91,21 @@ bool CToolBar::LoadToolBar(unsigned nIDResource)
         return false;
     const QPixmap strip = spectrel::LoadPixmap(resource->bitmap);
     bar->setIconSize(QSize(resource->imageWidth, resource->imageHeight));
-    m_pFlyBy = new spectrel::FlyByPrompt(bar, {
-                                                  [this](unsigned nID) {
-                                                      if (m_pFrame)
-                                                          m_pFrame->SetMessageText(spectrel::CommandPrompt(nID));
-                                                  },
-                                                  [this] {
-                                                      if (m_pFrame)
-                                                          m_pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
-                                                  },
-                                                  [this] {
-                                                      return m_pFrame && m_pFrame->GetWidget() &&
-                                                             m_pFrame->GetWidget()->isActiveWindow() &&
-                                                             m_pFrame->GetWidget()->isEnabled();
-                                                  },
-                                              });
+    m_flyBy = new spectrel::FlyByPrompt(bar, {
+                                                 [this](unsigned nID) {
+                                                     if (m_pFrame)
+                                                         m_pFrame->SetMessageText(spectrel::CommandPrompt(nID));
+                                                 },
+                                                 [this] {
+                                                     if (m_pFrame)
+                                                         m_pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+                                                 },
+                                                 [this] {
+                                                     return m_pFrame && m_pFrame->GetWidget() &&
+                                                            m_pFrame->GetWidget()->isActiveWindow() &&
+                                                            m_pFrame->GetWidget()->isEnabled();
+                                                 },
+                                             });
     int image = 0;
     for (unsigned nID : resource->items) {
         if (nID == ID_SEPARATOR) {
@@ -126,11 +126,11 @@ bool CToolBar::LoadToolBar(unsigned nIDResource)
         });
         if (QWidget* button = bar->widgetForAction(action)) {
             button->setFixedSize(resource->imageWidth + kButtonMargin, resource->imageHeight + kButtonMargin);
-            button->installEventFilter(m_pToolTipFilter);
+            button->installEventFilter(m_toolTipFilter);
             if (auto* toolButton = qobject_cast<QToolButton*>(button))
                 toolButton->setAutoRaise(true);
         }
-        m_pFlyBy->Watch(action, nID);
+        m_flyBy->Watch(action, nID);
         m_buttons.push_back({nID, action});
     }
     return true;
@@ -139,8 +139,8 @@ bool CToolBar::LoadToolBar(unsigned nIDResource)
 void CToolBar::SetBarStyle(unsigned style)
 {
     CControlBar::SetBarStyle(style);
-    if (m_pFlyBy)
-        m_pFlyBy->SetEnabled((style & CBRS_FLYBY) != 0);
+    if (m_flyBy)
+        m_flyBy->SetEnabled((style & CBRS_FLYBY) != 0);
 }
 
 QAction* CToolBar::GetButtonAction(unsigned nID) const

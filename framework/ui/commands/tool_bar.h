@@ -45,6 +45,6 @@ private:
     bool FilterToolTip(QObject* watched);
     std::vector<Button> m_buttons;
     // Both belong to the bar's widget, which may outlive this object.
-    QPointer<spectrel::FlyByPrompt> m_pFlyBy;
-    QPointer<QObject> m_pToolTipFilter;
+    QPointer<spectrel::FlyByPrompt> m_flyBy;
+    QPointer<QObject> m_toolTipFilter;
 };

@@ -119,14 +119,14 @@ bool DoPromptFileName(CString& fileName, const CFileDialogRequest& request, QWid
     return true;
 }
 
-CFileDialogAnswerer::CFileDialogAnswerer() : m_pPrevious(g_pAnswerer)
+CFileDialogAnswerer::CFileDialogAnswerer() : m_previous(g_pAnswerer)
 {
     g_pAnswerer = this;
 }
 
 CFileDialogAnswerer::~CFileDialogAnswerer()
 {
-    g_pAnswerer = m_pPrevious;
+    g_pAnswerer = m_previous;
 }
 
 std::optional<CString> CFileDialogAnswerer::Answer(const CFileDialogRequest& request)

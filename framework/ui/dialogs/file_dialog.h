@@ -67,5 +67,5 @@ private:
 
     std::deque<std::optional<CString>> m_answers;
     std::vector<CFileDialogRequest> m_requests;
-    CFileDialogAnswerer* m_pPrevious;
+    CFileDialogAnswerer* m_previous;
 };

@@ -28,14 +28,14 @@ CString AfxGetMessageBoxCaption()
     return CString(QCoreApplication::applicationName().toStdString());
 }
 
-CMessageBoxRecorder::CMessageBoxRecorder() : m_pPrevious(g_pRecorder)
+CMessageBoxRecorder::CMessageBoxRecorder() : m_previous(g_pRecorder)
 {
     g_pRecorder = this;
 }
 
 CMessageBoxRecorder::~CMessageBoxRecorder()
 {
-    g_pRecorder = m_pPrevious;
+    g_pRecorder = m_previous;
 }
 
 int AfxMessageBox(const CString& text)

@@ -39,5 +39,5 @@ public:
 private:
     friend int AfxMessageBox(const CString& text);
     std::vector<CShownMessage> m_messages;
-    CMessageBoxRecorder* m_pPrevious;
+    CMessageBoxRecorder* m_previous;
 };

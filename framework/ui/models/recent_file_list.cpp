@@ -21,14 +21,14 @@ int DisplayLength(std::string_view text)
 }  // namespace
 
 CRecentFileList::CRecentFileList(int size, CString section, CString entryFormat, int maxDisplayLength)
-    : m_arrNames(static_cast<std::size_t>(std::max(size, 1))), m_strSectionName(std::move(section)),
-      m_strEntryFormat(std::move(entryFormat)), m_nMaxDisplayLength(maxDisplayLength)
+    : m_names(static_cast<std::size_t>(std::max(size, 1))), m_sectionName(std::move(section)),
+      m_entryFormat(std::move(entryFormat)), m_maxDisplayLength(maxDisplayLength)
 {
 }
 
 bool CRecentFileList::IsEmpty() const
 {
-    return std::all_of(m_arrNames.begin(), m_arrNames.end(), [](const CString& name) { return name.IsEmpty(); });
+    return std::all_of(m_names.begin(), m_names.end(), [](const CString& name) { return name.IsEmpty(); });
 }
 
 void CRecentFileList::Add(const CString& path)
@@ -42,42 +42,42 @@ void CRecentFileList::Add(const CString& path)
 
     // The place that is freed: the first equal entry among all but the last
     // place, or the last place.
-    const auto last = m_arrNames.end() - 1;
-    const auto freed = std::find_if(m_arrNames.begin(), last,
+    const auto last = m_names.end() - 1;
+    const auto freed = std::find_if(m_names.begin(), last,
                                     [&full](const CString& name) { return !name.IsEmpty() && IsSameFile(name, full); });
-    std::move_backward(m_arrNames.begin(), freed, freed + 1);
-    m_arrNames.front() = std::move(absolute);
+    std::move_backward(m_names.begin(), freed, freed + 1);
+    m_names.front() = std::move(absolute);
 }
 
 void CRecentFileList::Remove(int index)
 {
     if (index < 0 || index >= GetSize())
         return;
-    const auto at = m_arrNames.begin() + index;
-    std::move(at + 1, m_arrNames.end(), at);
-    m_arrNames.back().Empty();
+    const auto at = m_names.begin() + index;
+    std::move(at + 1, m_names.end(), at);
+    m_names.back().Empty();
 }
 
 CString CRecentFileList::EntryName(int index) const
 {
     CString name;
-    name.Format(m_strEntryFormat.GetString(), index + 1);
+    name.Format(m_entryFormat.GetString(), index + 1);
     return name;
 }
 
 void CRecentFileList::ReadList(spectrel::ProfileStore& profile)
 {
     for (int index = 0; index < GetSize(); ++index)
-        m_arrNames[static_cast<std::size_t>(index)] = profile.GetProfileString(m_strSectionName, EntryName(index));
+        m_names[static_cast<std::size_t>(index)] = profile.GetProfileString(m_sectionName, EntryName(index));
 }
 
 void CRecentFileList::WriteList(spectrel::ProfileStore& profile) const
 {
-    profile.DeleteSection(m_strSectionName);
+    profile.DeleteSection(m_sectionName);
     for (int index = 0; index < GetSize(); ++index) {
         const CString& name = (*this)[index];
         if (!name.IsEmpty())
-            profile.WriteProfileString(m_strSectionName, EntryName(index), name);
+            profile.WriteProfileString(m_sectionName, EntryName(index), name);
     }
 }
 
@@ -93,7 +93,7 @@ CString CRecentFileList::GetDisplayName(int index, const CString& currentDir) co
     }
     if (FolderOf(path) == currentDir)
         return FileNameOf(path);
-    return AbbreviatePath(path, m_nMaxDisplayLength);
+    return AbbreviatePath(path, m_maxDisplayLength);
 }
 
 CString CRecentFileList::GetMenuItemText(int index, const CString& currentDir) const

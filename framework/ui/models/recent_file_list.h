@@ -20,9 +20,9 @@ class CRecentFileList {
 public:
     CRecentFileList(int size, CString section, CString entryFormat, int maxDisplayLength);
 
-    int GetSize() const { return static_cast<int>(m_arrNames.size()); }
+    int GetSize() const { return static_cast<int>(m_names.size()); }
     // The path in place `index`; empty for an empty place.
-    const CString& operator[](int index) const { return m_arrNames.at(static_cast<std::size_t>(index)); }
+    const CString& operator[](int index) const { return m_names.at(static_cast<std::size_t>(index)); }
     // True when every place is empty.
     bool IsEmpty() const;
 
@@ -49,10 +49,10 @@ public:
 private:
     CString EntryName(int index) const;
 
-    std::vector<CString> m_arrNames;
-    CString m_strSectionName;
-    CString m_strEntryFormat;
-    int m_nMaxDisplayLength;
+    std::vector<CString> m_names;
+    CString m_sectionName;
+    CString m_entryFormat;
+    int m_maxDisplayLength;
 };
 
 // The menu number prefix for item `number` (counted from 1): "&1 " .. "&9 ",

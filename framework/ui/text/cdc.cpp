@@ -22,44 +22,43 @@ int ToDevice(std::int64_t value)
 
 CDC::CDC() : m_screenFont(QApplication::font()) {}
 
-CDC::CDC(QPainter* painter) : m_pPainter(painter) {}
+CDC::CDC(QPainter* painter) : m_painter(painter) {}
 
 CSize CDC::GetTextExtent(std::string_view text) const
 {
-    const QFontMetrics metrics = m_pPainter ? m_pPainter->fontMetrics() : QFontMetrics(m_screenFont);
+    const QFontMetrics metrics = m_painter ? m_painter->fontMetrics() : QFontMetrics(m_screenFont);
     return {metrics.horizontalAdvance(ShownText(text)), metrics.height()};
 }
 
 void CDC::TextOut(std::int64_t x, std::int64_t y, std::string_view text)
 {
-    if (!m_pPainter)
+    if (!m_painter)
         return;
-    const QFontMetrics metrics = m_pPainter->fontMetrics();
+    const QFontMetrics metrics = m_painter->fontMetrics();
     const QString shown = VisibleText(text, metrics, GetClipBox().right - x);
     if (shown.isEmpty())
         return;
-    m_nCharactersDrawn += static_cast<std::size_t>(shown.size());
-    m_pPainter->drawText(QPoint(ToDevice(x + m_viewportOrg.x), ToDevice(y + m_viewportOrg.y) + metrics.ascent()),
-                         shown);
+    m_charactersDrawn += static_cast<std::size_t>(shown.size());
+    m_painter->drawText(QPoint(ToDevice(x + m_viewportOrg.x), ToDevice(y + m_viewportOrg.y) + metrics.ascent()), shown);
 }
 
 int CDC::SetMapMode(int mapMode)
 {
-    const int previous = m_nMapMode;
-    m_nMapMode = mapMode;
+    const int previous = m_mapMode;
+    m_mapMode = mapMode;
     return previous;
 }
 
 CRect64 CDC::GetClipBox() const
 {
     QRect device;
-    if (m_pPainter && m_pPainter->hasClipping()) {
-        device = m_pPainter->clipBoundingRect().toAlignedRect();
-    } else if (m_pPainter && m_pPainter->device()) {
+    if (m_painter && m_painter->hasClipping()) {
+        device = m_painter->clipBoundingRect().toAlignedRect();
+    } else if (m_painter && m_painter->device()) {
         // A painter that scales (a page shown smaller, say) covers more
         // than the device's pixels.
-        const QRect pixels(0, 0, m_pPainter->device()->width(), m_pPainter->device()->height());
-        device = m_pPainter->combinedTransform().inverted().mapRect(pixels);
+        const QRect pixels(0, 0, m_painter->device()->width(), m_painter->device()->height());
+        device = m_painter->combinedTransform().inverted().mapRect(pixels);
     }
     return {device.left() - m_viewportOrg.x, device.top() - m_viewportOrg.y,
             device.left() + device.width() - m_viewportOrg.x, device.top() + device.height() - m_viewportOrg.y};

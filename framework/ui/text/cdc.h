@@ -38,10 +38,10 @@ public:
     void TextOut(std::int64_t x, std::int64_t y, std::string_view text);
     // How many characters (UTF-16 units) TextOut has handed to the painter
     // since this context was made.
-    std::size_t GetCharactersDrawn() const { return m_nCharactersDrawn; }
+    std::size_t GetCharactersDrawn() const { return m_charactersDrawn; }
 
     int SetMapMode(int mapMode);
-    int GetMapMode() const { return m_nMapMode; }
+    int GetMapMode() const { return m_mapMode; }
     void SetViewportOrg(std::int64_t x, std::int64_t y) { m_viewportOrg = {x, y}; }
 
     // The part of the device that may be drawn on, in logical coordinates.
@@ -50,9 +50,9 @@ public:
     virtual bool IsPrinting() const { return false; }
 
 private:
-    QPainter* m_pPainter = nullptr;
+    QPainter* m_painter = nullptr;
     QFont m_screenFont;
-    int m_nMapMode = MM_TEXT;
+    int m_mapMode = MM_TEXT;
     CPoint64 m_viewportOrg;
-    std::size_t m_nCharactersDrawn = 0;
+    std::size_t m_charactersDrawn = 0;
 };
