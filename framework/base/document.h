@@ -8,6 +8,7 @@
 
 #include "cmdtarget.h"
 #include "cstring.h"
+#include "file_system.h"
 
 #include <vector>
 
@@ -66,12 +67,13 @@ public:
     // memory budget (MemoryBudget), and more bytes than it from a file
     // without a known end, fail with CMemoryException, so that an endless
     // input such as /dev/zero ends. Failures are thrown as the framework's
-    // exceptions for the caller to report.
-    virtual void OnOpenDocument(const CString& path);
+    // exceptions for the caller to report. The file is reached through
+    // `files` (the application's, in the program).
+    virtual void OnOpenDocument(const CString& path, spectrel::FileSystem& files = spectrel::RealFileSystem());
     // Stores the document to `path` through Serialize so that the target is
     // never left half written (see SafeSaveFile); clears the modified flag
     // on success. Failures are thrown as OnOpenDocument's are.
-    virtual void OnSaveDocument(const CString& path);
+    virtual void OnSaveDocument(const CString& path, spectrel::FileSystem& files = spectrel::RealFileSystem());
 
     void AddView(CDocumentObserver* view);
     void RemoveView(CDocumentObserver* view);

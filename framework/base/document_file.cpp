@@ -17,9 +17,9 @@ constexpr int kReadTimeoutMs = 10'000;
 
 }  // namespace
 
-void CDocument::OnOpenDocument(const CString& path)
+void CDocument::OnOpenDocument(const CString& path, spectrel::FileSystem& files)
 {
-    CFile file;
+    CFile file(files);
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error))
         throw error;
@@ -36,9 +36,9 @@ void CDocument::OnOpenDocument(const CString& path)
     SetModifiedFlag(false);
 }
 
-void CDocument::OnSaveDocument(const CString& path)
+void CDocument::OnSaveDocument(const CString& path, spectrel::FileSystem& files)
 {
-    spectrel::SafeSaveFile file;
+    spectrel::SafeSaveFile file(files);
     CFileException error;
     if (!file.OpenForSave(path, &error))
         throw error;

@@ -4,8 +4,10 @@
 
 #include "../ui/case_name.h"
 #include "support/app_fixture.h"
+#include "support/ui_recorders.h"
 
 #include "app/spectrel_doc.h"
+#include "faulty_file_system.h"
 #include "framework/base/cfile.h"
 #include "framework/base/cstringarray.h"
 #include "framework/base/path_utils.h"
@@ -43,14 +45,7 @@ std::string ReadAll(const std::string& path)
     return bytes.str();
 }
 
-// A file fault for the life of the object.
-class ScopedFault {
-public:
-    explicit ScopedFault(const CFile::Fault& fault) { CFile::SetFaultForTesting(fault); }
-    ~ScopedFault() { CFile::ClearFaultForTesting(); }
-    ScopedFault(const ScopedFault&) = delete;
-    ScopedFault& operator=(const ScopedFault&) = delete;
-};
+using Call = spectrel::FaultyFileSystem::Call;
 
 class FileCommandsTest : public AppTest {
 protected:
@@ -91,7 +86,7 @@ protected:
     std::vector<std::string> Messages() const
     {
         std::vector<std::string> texts;
-        for (const CShownMessage& message : m_messages->Messages()) {
+        for (const spectrel::ShownMessage& message : m_messages->Messages()) {
             EXPECT_EQ(message.caption, "Spectrel");
             texts.push_back(message.text.Str());
         }
@@ -259,6 +254,10 @@ struct OpenFailure {
 class OpenFailureTest : public FileCommandsTest, public testing::WithParamInterface<OpenFailure> {
 public:
     std::string Spectrum(const std::string& name) { return Write(name, kSpectrum); }
+
+    // Under the application's documents for the whole test.
+    spectrel::FaultyFileSystem m_files;
+    const spectrel::ScopedFileSystem m_installed {theApp, m_files};
 };
 
 const OpenFailure kOpenFailures[] = {
@@ -274,8 +273,9 @@ const OpenFailure kOpenFailures[] = {
      "Access to %1 was denied."},
     {"ReadError",
      [](FileCommandsTest& test, const std::string&) {
-         CFile::SetFaultForTesting({"faulty.asc", EIO, 0, 8});
-         return static_cast<OpenFailureTest&>(test).Spectrum("faulty.asc");
+         auto& failing = static_cast<OpenFailureTest&>(test);
+         failing.m_files.Add({Call::read, "faulty.asc", EIO, 8});
+         return failing.Spectrum("faulty.asc");
      },
      "A hardware I/O error was reported while accessing %1."},
     {"OutOfMemory",
@@ -297,7 +297,6 @@ TEST_P(OpenFailureTest, GivesItsOneMessageAndLeavesNothingBehind)
     const std::string folder = m_dir.path().toStdString();
     const std::string path = GetParam().arrange(*this, folder);
     CDocument* doc = theApp.OpenDocumentFile(path.c_str());
-    CFile::ClearFaultForTesting();
     CStringArray::SetAllocationLimitForTesting(0);
     ProcessEvents();
 
@@ -494,7 +493,10 @@ TEST_P(SaveFailureTest, GivesItsOneMessageAndLeavesTargetAndDocumentAsTheyWere)
     const std::vector<std::string> namesBefore = FolderNames();
     {
         // The fault hits every file in the folder, the temporary one too.
-        ScopedFault fault({m_dir.path().toStdString().c_str(), 0, failure.writeErrno, 1});
+        spectrel::FaultyFileSystem files;
+        if (failure.writeErrno != 0)
+            files.Add({Call::write, CString(m_dir.path().toStdString()), failure.writeErrno, 1});
+        const spectrel::ScopedFileSystem installed(theApp, files);
         SaveAs(target);
     }
 
