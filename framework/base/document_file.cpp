@@ -17,7 +17,7 @@ constexpr int kReadTimeoutMs = 10'000;
 
 }  // namespace
 
-void CDocument::OnOpenDocument(const CString& path, spectrel::FileSystem& files)
+void CDocument::OnOpenDocument(const CString& path, spectrel::FileSystem& files, spectrel::MemoryBudget& memory)
 {
     CFile file(files);
     CFileException error;
@@ -26,9 +26,9 @@ void CDocument::OnOpenDocument(const CString& path, spectrel::FileSystem& files)
     file.SetReadTimeout(kReadTimeoutMs);
     SetModifiedFlag(true);
     // A regular file with a size has bytes; anything else is asked.
-    spectrel::LoadFile input(file);
+    spectrel::LoadFile input(file, memory);
     if ((file.IsRegular() && file.GetLength() != 0) || input.HasBytes()) {
-        CArchive ar(&input, CArchive::load);
+        CArchive ar(&input, CArchive::load, CArchive::kBufferSize, memory);
         Serialize(ar);
         ar.Close();
     }

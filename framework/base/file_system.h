@@ -31,10 +31,10 @@ public:
     // temporary output names its target), by which a wrapper picks files.
     virtual ssize_t Read(int fd, void* buffer, std::size_t count, const CString& name) = 0;
     virtual ssize_t Write(int fd, const void* buffer, std::size_t count, const CString& name) = 0;
-    virtual int Sync(int fd) = 0;                                    // fsync(2)
-    virtual int StatOpen(int fd, struct stat& info) = 0;             // fstat(2)
-    virtual int Stat(const char* path, struct stat& info) = 0;       // stat(2)
-    virtual int StatLink(const char* path, struct stat& info) = 0;   // lstat(2)
+    virtual int Sync(int fd) = 0;                                                  // fsync(2)
+    virtual int StatOpen(int fd, struct stat& info) = 0;                           // fstat(2)
+    virtual int Stat(const char* path, struct stat& info) = 0;                     // stat(2)
+    virtual int StatLink(const char* path, struct stat& info) = 0;                 // lstat(2)
     virtual ssize_t ReadLink(const char* path, char* text, std::size_t size) = 0;  // readlink(2)
     // linkat(2) following a symbolic `from` (an unnamed file's /proc name).
     virtual int Link(const char* from, const char* to) = 0;

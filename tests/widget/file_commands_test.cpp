@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -255,9 +256,18 @@ class OpenFailureTest : public FileCommandsTest, public testing::WithParamInterf
 public:
     std::string Spectrum(const std::string& name) { return Write(name, kSpectrum); }
 
+    // A memory budget of `bytes` for the documents the application opens.
+    void LimitMemory(std::size_t bytes)
+    {
+        m_memory.emplace(bytes);
+        m_memoryInstalled.emplace(theApp, *m_memory);
+    }
+
     // Under the application's documents for the whole test.
     spectrel::FaultyFileSystem m_files;
     const spectrel::ScopedFileSystem m_installed {theApp, m_files};
+    std::optional<spectrel::MemoryBudget> m_memory;
+    std::optional<spectrel::ScopedMemoryBudget> m_memoryInstalled;
 };
 
 const OpenFailure kOpenFailures[] = {
@@ -280,13 +290,14 @@ const OpenFailure kOpenFailures[] = {
      "A hardware I/O error was reported while accessing %1."},
     {"OutOfMemory",
      [](FileCommandsTest& test, const std::string&) {
-         CStringArray::SetAllocationLimitForTesting(1);
-         return static_cast<OpenFailureTest&>(test).Spectrum("big.asc");
+         auto& failing = static_cast<OpenFailureTest&>(test);
+         failing.LimitMemory(1);
+         return failing.Spectrum("big.asc");
      },
      "Failed to open document."},
     {"EndlessInput",
-     [](FileCommandsTest&, const std::string&) {
-         CStringArray::SetAllocationLimitForTesting(std::size_t {1} << 20);  // the memory budget
+     [](FileCommandsTest& test, const std::string&) {
+         static_cast<OpenFailureTest&>(test).LimitMemory(std::size_t {1} << 20);
          return std::string("/dev/zero");
      },
      "Failed to open document."},
@@ -297,7 +308,6 @@ TEST_P(OpenFailureTest, GivesItsOneMessageAndLeavesNothingBehind)
     const std::string folder = m_dir.path().toStdString();
     const std::string path = GetParam().arrange(*this, folder);
     CDocument* doc = theApp.OpenDocumentFile(path.c_str());
-    CStringArray::SetAllocationLimitForTesting(0);
     ProcessEvents();
 
     EXPECT_EQ(doc, nullptr);

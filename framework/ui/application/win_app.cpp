@@ -40,6 +40,11 @@ spectrel::FileSystem& spectrel::CurrentFileSystem()
     return g_pApp ? g_pApp->GetFileSystem() : RealFileSystem();
 }
 
+spectrel::MemoryBudget& spectrel::CurrentMemoryBudget()
+{
+    return g_pApp ? g_pApp->GetMemoryBudget() : MachineMemoryBudget();
+}
+
 CWinApp::CWinApp(const spectrel::ResourceSet& resources, const char* appName)
 {
     g_pApp = this;
@@ -59,6 +64,13 @@ spectrel::FileSystem& CWinApp::SetFileSystem(spectrel::FileSystem& files)
 {
     spectrel::FileSystem& previous = *m_pFileSystem;
     m_pFileSystem = &files;
+    return previous;
+}
+
+spectrel::MemoryBudget& CWinApp::SetMemoryBudget(spectrel::MemoryBudget& budget)
+{
+    spectrel::MemoryBudget& previous = *m_pMemoryBudget;
+    m_pMemoryBudget = &budget;
     return previous;
 }
 

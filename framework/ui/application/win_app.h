@@ -11,6 +11,7 @@
 #include "framework/base/cmdtarget.h"
 #include "framework/base/cstring.h"
 #include "framework/base/file_system.h"
+#include "framework/base/memory_budget.h"
 #include "framework/base/resource_set.h"
 
 #include <memory>
@@ -89,6 +90,10 @@ public:
     // own default hooks unless others are installed, under the same
     // contract as the file system.
     spectrel::UiHooks& GetUiHooks() const { return *m_pUiHooks; }
+    // The memory budget documents load within, under the same contract:
+    // the machine's unless another is installed.
+    spectrel::MemoryBudget& GetMemoryBudget() const { return *m_pMemoryBudget; }
+    spectrel::MemoryBudget& SetMemoryBudget(spectrel::MemoryBudget& budget);
     spectrel::UiHooks& SetUiHooks(spectrel::UiHooks& hooks);
 
     CString m_pszAppName;
@@ -116,6 +121,7 @@ private:
     spectrel::StdProfileSettings m_profileSettings;
     std::vector<CString> m_commandLine;
     spectrel::FileSystem* m_pFileSystem = &spectrel::RealFileSystem();
+    spectrel::MemoryBudget* m_pMemoryBudget = &spectrel::MachineMemoryBudget();
     spectrel::UiHooks m_defaultUiHooks;
     spectrel::UiHooks* m_pUiHooks = &m_defaultUiHooks;
     bool m_bIdleHooked = false;
@@ -130,6 +136,8 @@ namespace spectrel {
 // The application's file system, or the real one when there is no
 // application.
 FileSystem& CurrentFileSystem();
+// The application's memory budget, or the machine's one.
+MemoryBudget& CurrentMemoryBudget();
 }  // namespace spectrel
 
 // The program's entry: makes the Qt application, then InitInstance and Run
