@@ -4,7 +4,7 @@
 
 #include "../ui/case_name.h"
 #include "support/app_fixture.h"
-#include "support/ui_recorders.h"
+#include "support/scoped_app_seam.h"
 
 #include "app/spectrel_doc.h"
 #include "faulty_file_system.h"

@@ -92,34 +92,4 @@ private:
     std::vector<DeliveredCommand> m_commands;
 };
 
-// Puts `files` under the application's documents for the object's life,
-// then the file system it replaced. `files` must outlive this, and this the
-// application.
-class ScopedFileSystem {
-public:
-    ScopedFileSystem(CWinApp& app, FileSystem& files) : m_app(app), m_previous(app.SetFileSystem(files)) {}
-    ~ScopedFileSystem() { m_app.SetFileSystem(m_previous); }
-    ScopedFileSystem(const ScopedFileSystem&) = delete;
-    ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
-
-private:
-    CWinApp& m_app;
-    FileSystem& m_previous;
-};
-
-// Puts `budget` under the documents the application loads for the
-// object's life, then the budget it replaced; the same contract as
-// ScopedFileSystem.
-class ScopedMemoryBudget {
-public:
-    ScopedMemoryBudget(CWinApp& app, MemoryBudget& budget) : m_app(app), m_previous(app.SetMemoryBudget(budget)) {}
-    ~ScopedMemoryBudget() { m_app.SetMemoryBudget(m_previous); }
-    ScopedMemoryBudget(const ScopedMemoryBudget&) = delete;
-    ScopedMemoryBudget& operator=(const ScopedMemoryBudget&) = delete;
-
-private:
-    CWinApp& m_app;
-    MemoryBudget& m_previous;
-};
-
 }  // namespace spectrel
