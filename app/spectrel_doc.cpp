@@ -30,6 +30,9 @@ void CSpectrelDoc::Load(CArchive& ar)
     // The line count is a 32-bit number: a file of more lines than it can
     // count is refused like one that does not fit in memory. The count
     // follows the lines kept, also when the load fails part way.
+    // A list still empty takes its blocks from the load's memory budget.
+    if (m_dataLines.IsEmpty())
+        m_dataLines.Reset(ar.GetMemoryBudget());
     const int firstCount = m_nLineCount;
     const spectrel::LineCount before = m_dataLines.GetSize();
     const auto countLines = [&] { m_nLineCount = firstCount + spectrel::CheckedInt(m_dataLines.GetSize() - before); };

@@ -11,7 +11,8 @@
 #include "app/spectrel_app.h"
 #include "app/spectrel_view.h"
 #include "framework/ui/application/doc_template.h"
-#include "framework/ui/dialogs/message_box.h"
+#include "framework/base/dialog_result.h"
+#include "framework/ui/application/ui_hooks.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -60,6 +61,16 @@ void UseOwnProfileFolder()
     ::setenv("XDG_CONFIG_HOME", (std::string(folder) + "/config").c_str(), 1);
 }
 
+// A failure must not wait for a click: its message goes to standard error.
+class MessagesToStandardError : public spectrel::UiHooks {
+public:
+    int ShowMessage(const CString&, const CString& text) override
+    {
+        std::fprintf(stderr, "%s\n", text.GetString());
+        return IDOK;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -75,7 +86,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     FirstPaintWatcher watcher;
     application.installEventFilter(&watcher);
-    CMessageBoxRecorder messages;  // a failure must not wait for a click
+    MessagesToStandardError messages;
+    spectrel::UiHooks& previousHooks = theApp.SetUiHooks(messages);
 
     theApp.SetCommandLine({"spectrel", argv[1]});
     theApp.LoadSysPolicies();
@@ -85,8 +97,7 @@ int main(int argc, char** argv)
         status = watcher.Painted() ? 0 : 1;
     }
     theApp.ExitInstance();
-    for (const CShownMessage& message : messages.Messages())
-        std::fprintf(stderr, "%s\n", message.text.GetString());
+    theApp.SetUiHooks(previousHooks);
     if (home.starts_with("/tmp/spectrel-bench-open-"))
         std::filesystem::remove_all(home);
     return status;

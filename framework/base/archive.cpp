@@ -3,13 +3,12 @@
 #include "archive_lines.h"
 #include "exceptions.h"
 #include "lf_line_scan.h"
-#include "memory_budget.h"
 
 #include <algorithm>
 #include <cstring>
 
-CArchive::CArchive(CFile* file, Mode mode, std::size_t bufferSize)
-    : m_file(file), m_mode(mode), m_bufferSize(std::max<std::size_t>(bufferSize, 1)),
+CArchive::CArchive(CFile* file, Mode mode, std::size_t bufferSize, spectrel::MemoryBudget& budget)
+    : m_file(file), m_mode(mode), m_bufferSize(std::max<std::size_t>(bufferSize, 1)), m_budget(budget),
       m_buffer(new (std::align_val_t {64}) char[m_bufferSize + kLineScanSlack]())
 {
     m_pos = m_end = m_buffer.get();
@@ -40,7 +39,7 @@ bool CArchive::Fill()
 
 void CArchive::GrowCarry(std::string_view piece)
 {
-    if (m_carry.size() + piece.size() > MemoryBudget()) {
+    if (m_carry.size() + piece.size() > m_budget.Limit()) {
         std::string().swap(m_carry);  // give the memory back at once
         throw CMemoryException();
     }

@@ -17,6 +17,7 @@
 
 #include "cfile.h"
 #include "cstring.h"
+#include "memory_budget.h"
 
 namespace spectrel {
 class ArchiveLines;
@@ -34,14 +35,18 @@ public:
     enum Mode { store = 0, load = 1 };
     static constexpr std::size_t kBufferSize = 4096;
 
-    // `file` must be open and must remain live while the archive is in use.
-    CArchive(CFile* file, Mode mode, std::size_t bufferSize = kBufferSize);
+    // `file` must be open and must remain live while the archive is in use;
+    // so must `budget`, whose limit a line being read may not pass.
+    CArchive(CFile* file, Mode mode, std::size_t bufferSize = kBufferSize,
+             spectrel::MemoryBudget& budget = spectrel::MachineMemoryBudget());
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
     // An archive not closed drops what it holds; Close() writes it out.
     ~CArchive() = default;
 
     bool IsLoading() const { return m_mode == load; }
+    // The budget that what the archive loads is held within.
+    spectrel::MemoryBudget& GetMemoryBudget() const { return m_budget; }
     bool IsStoring() const { return m_mode == store; }
     CFile* GetFile() const { return m_file; }
 
@@ -102,7 +107,7 @@ private:
     Step AdvanceSlowly();
     bool Fill();
     void WriteAndFlush(std::string_view text);
-    // Appends to the joined line; CMemoryException beyond MemoryBudget().
+    // Appends to the joined line; CMemoryException beyond the budget's limit.
     void GrowCarry(std::string_view piece);
     void CheckMode(Mode wanted) const
     {
@@ -114,6 +119,7 @@ private:
     CFile* m_file;
     Mode m_mode;
     std::size_t m_bufferSize;
+    spectrel::MemoryBudget& m_budget;
     // m_bufferSize bytes + kLineScanSlack (lf_line_scan.h), on a cache-line
     // boundary: reads into it and scans over it are fastest so.
     struct AlignedDelete {

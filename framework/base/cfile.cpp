@@ -10,9 +10,6 @@
 #include <unistd.h>
 
 namespace {
-CFile::Fault g_fault;
-bool g_faultSet = false;
-
 int OpenFlagsFor(unsigned flags)
 {
     // A FIFO opened for reading without O_NONBLOCK waits for a writer; with
@@ -42,33 +39,12 @@ bool CFile::ClearNonBlocking(int fd)
 CFile::~CFile()
 {
     if (IsOpen())
-        ::close(m_hFile);
-}
-
-void CFile::SetFaultForTesting(const Fault& fault)
-{
-    g_fault = fault;
-    g_faultSet = true;
-}
-
-void CFile::ClearFaultForTesting()
-{
-    g_faultSet = false;
+        Files().Close(m_hFile);
 }
 
 void CFile::ThrowError(int osError) const
 {
     throw CFileException(CFileException::OsErrorToCause(osError, m_strFileName), osError, m_strFileName);
-}
-
-void CFile::CheckFault(bool writing, std::size_t count)
-{
-    if (!g_faultSet || m_strFileName.Find(g_fault.pathPart.GetString()) < 0)
-        return;
-    const int error = writing ? g_fault.writeErrno : g_fault.readErrno;
-    const std::uint64_t done = writing ? m_nWritten : m_nRead;
-    if (error != 0 && done + count > g_fault.afterBytes)
-        ThrowError(error);
 }
 
 bool CFile::Open(const CString& path, unsigned flags, CFileException* error)
@@ -86,11 +62,11 @@ bool CFile::Open(const CString& path, unsigned flags, CFileException* error)
     }
     m_nRead = m_nWritten = 0;
     const int openFlags = OpenFlagsFor(flags);
-    int fd = ::open(absolute.GetString(), openFlags, 0666);
+    int fd = Files().Open(absolute.GetString(), openFlags, 0666);
     int osError = errno;
     if (fd >= 0) {
         struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        if (Files().StatOpen(fd, info) == 0 && S_ISDIR(info.st_mode))
             osError = EISDIR;
         else if ((openFlags & O_NONBLOCK) && !ClearNonBlocking(fd))
             osError = errno;
@@ -98,7 +74,7 @@ bool CFile::Open(const CString& path, unsigned flags, CFileException* error)
             osError = 0;
         m_bRegular = S_ISREG(info.st_mode);
         if (osError != 0) {
-            ::close(fd);
+            Files().Close(fd);
             fd = -1;
         }
     }
@@ -119,7 +95,7 @@ void CFile::Attach(int fd, const CString& name)
     m_strFileName = name;
     m_nRead = m_nWritten = 0;
     struct stat info {};
-    m_bRegular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    m_bRegular = Files().StatOpen(fd, info) == 0 && S_ISREG(info.st_mode);
 }
 
 int CFile::Detach()
@@ -159,9 +135,8 @@ void CFile::WaitForInput() const
 
 std::size_t CFile::Read(void* buffer, std::size_t count)
 {
-    CheckFault(false, count);
     for (;;) {
-        const ssize_t n = ::read(m_hFile, buffer, count);
+        const ssize_t n = Files().Read(m_hFile, buffer, count, m_strFileName);
         if (n >= 0) {
             m_nRead += static_cast<std::uint64_t>(n);
             return static_cast<std::size_t>(n);
@@ -175,10 +150,9 @@ std::size_t CFile::Read(void* buffer, std::size_t count)
 
 void CFile::Write(const void* buffer, std::size_t count)
 {
-    CheckFault(true, count);
     const char* bytes = static_cast<const char*>(buffer);
     while (count > 0) {
-        const ssize_t n = ::write(m_hFile, bytes, count);
+        const ssize_t n = Files().Write(m_hFile, bytes, count, m_strFileName);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -192,7 +166,7 @@ void CFile::Write(const void* buffer, std::size_t count)
 
 void CFile::Flush()
 {
-    if (IsOpen() && ::fsync(m_hFile) != 0 && errno != EINVAL && errno != EROFS)
+    if (IsOpen() && Files().Sync(m_hFile) != 0 && errno != EINVAL && errno != EROFS)
         ThrowError(errno);
 }
 
@@ -202,21 +176,21 @@ void CFile::Close()
         return;
     const int fd = m_hFile;
     m_hFile = hFileNull;
-    if (::close(fd) != 0 && errno != EINTR)
+    if (Files().Close(fd) != 0 && errno != EINTR)
         ThrowError(errno);
 }
 
 void CFile::Abort()
 {
     if (IsOpen())
-        ::close(m_hFile);
+        Files().Close(m_hFile);
     m_hFile = hFileNull;
 }
 
 std::uint64_t CFile::GetLength() const
 {
     struct stat info {};
-    if (::fstat(m_hFile, &info) != 0)
+    if (Files().StatOpen(m_hFile, info) != 0)
         ThrowError(errno);
     return static_cast<std::uint64_t>(info.st_size);
 }

@@ -3,10 +3,13 @@
 // CFileException whose cause comes from the system error number and whose
 // file name is the full path of the file concerned.
 //
-// Read, Write and Close are virtual so that an archive can run over bytes in
-// memory (CMemFile) and tests can put faults under it.
+// Every system call goes through the FileSystem given at construction, which
+// must outlive the file; tests hand a wrapper that injects faults. Read,
+// Write and Close are virtual so that an archive can run over other sources
+// of bytes (a load's look-ahead, bytes in memory in tests).
 
 #include "cstring.h"
+#include "file_system.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +28,7 @@ public:
         modeNoTruncate = 0x2000,
     };
 
-    CFile() = default;
+    explicit CFile(spectrel::FileSystem& files = spectrel::RealFileSystem()) : m_pFiles(&files) {}
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
     virtual ~CFile();  // closes an open file, ignoring errors
@@ -64,28 +67,18 @@ public:
     // Whether the open file is a regular file (not a FIFO, device, socket).
     bool IsRegular() const { return m_bRegular; }
 
-    // Fault seam for tests: files whose full path contains `pathPart` fail
-    // with `readErrno` / `writeErrno` once they have read / written more than
-    // `afterBytes` bytes. A zero errno leaves that direction alone.
-    struct Fault {
-        CString pathPart;
-        int readErrno = 0;
-        int writeErrno = 0;
-        std::uint64_t afterBytes = 0;
-    };
-    static void SetFaultForTesting(const Fault& fault);
-    static void ClearFaultForTesting();
-
     static constexpr int hFileNull = -1;
     int m_hFile = hFileNull;
 
 protected:
     [[noreturn]] void ThrowError(int osError) const;
-    void CheckFault(bool writing, std::size_t count);
     void WaitForInput() const;
     // Makes an open descriptor block again; false (errno set) on failure.
     static bool ClearNonBlocking(int fd);
 
+    spectrel::FileSystem& Files() const { return *m_pFiles; }
+
+    spectrel::FileSystem* m_pFiles;
     CString m_strFileName;  // full path; a temporary file reports its target's
     std::uint64_t m_nRead = 0;
     std::uint64_t m_nWritten = 0;

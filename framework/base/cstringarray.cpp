@@ -21,8 +21,6 @@ constexpr std::size_t kBlockBytes = std::size_t {16} << 20;
 constexpr std::size_t kHugePage = std::size_t {2} << 20;
 constexpr std::size_t kPage = 4096;
 
-std::size_t g_allocated = 0;  // by every list together
-
 std::size_t RoundUp(std::size_t size, std::size_t unit)
 {
     return (size + unit - 1) / unit * unit;
@@ -39,28 +37,30 @@ CStringArray::~CStringArray()
     RemoveAll();
 }
 
-void CStringArray::SetAllocationLimitForTesting(std::size_t bytes)
-{
-    SetMemoryBudgetForTesting(bytes);
-}
-
 char* CStringArray::AllocateBlock(std::size_t capacity)
 {
-    if (capacity > MemoryBudget() || g_allocated > MemoryBudget() - capacity)
+    if (!m_pBudget->Take(capacity))
         throw CMemoryException();
+    char* bytes = MapBlock(capacity);
+    if (!bytes) {
+        m_pBudget->Give(capacity);
+        throw CMemoryException();
+    }
+    return bytes;
+}
+
+char* CStringArray::MapBlock(std::size_t capacity)
+{
     const std::size_t size = MappedSize(capacity);
     if (size < kHugePage) {
         void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED)
-            throw CMemoryException();
-        g_allocated += capacity;
-        return static_cast<char*>(mapped);
+        return mapped == MAP_FAILED ? nullptr : static_cast<char*>(mapped);
     }
     // Map one huge page more than needed and trim the ends so that the
     // block starts on a huge-page boundary.
     void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
-        throw CMemoryException();
+        return nullptr;
     const auto address = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t aligned = RoundUp(address, kHugePage);
     const std::size_t head = aligned - address;
@@ -71,14 +71,13 @@ char* CStringArray::AllocateBlock(std::size_t capacity)
 #if defined(MADV_HUGEPAGE)
     ::madvise(bytes, size, MADV_HUGEPAGE);
 #endif
-    g_allocated += capacity;
     return bytes;
 }
 
 void CStringArray::FreeBlock(char* bytes, std::size_t capacity)
 {
     ::munmap(bytes, MappedSize(capacity));
-    g_allocated -= capacity;
+    m_pBudget->Give(capacity);
 }
 
 CStringArray::Index CStringArray::AddToNewBlock(std::string_view line)

@@ -8,6 +8,7 @@
 
 #include "counted_units.h"
 #include "cstring.h"
+#include "memory_budget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,8 @@ public:
     using Index = spectrel::LineIndex;
     using Count = spectrel::LineCount;
 
-    CStringArray() = default;
+    // Blocks are taken from `budget`, which must outlive the list.
+    explicit CStringArray(spectrel::MemoryBudget& budget = spectrel::MachineMemoryBudget()) : m_pBudget(&budget) {}
     CStringArray(CStringArray&&) noexcept = default;
     CStringArray& operator=(CStringArray&&) noexcept = default;
     ~CStringArray();
@@ -50,14 +52,18 @@ public:
     std::string_view ViewAt(Index index) const;
 
     void RemoveAll();
+    // Empties the list; its blocks are from now on taken from `budget`.
+    void Reset(spectrel::MemoryBudget& budget)
+    {
+        RemoveAll();
+        m_pBudget = &budget;
+    }
 
     // Bytes the list holds from the allocator (blocks and indexes).
     std::size_t AllocatedBytes() const;
 
-    // Every list together holds at most MemoryBudget() block bytes; beyond
-    // it Add throws CMemoryException. Fault seam for tests: a budget of this
-    // many bytes (SetMemoryBudgetForTesting); 0 restores the default.
-    static void SetAllocationLimitForTesting(std::size_t bytes);
+    // The lists of one budget together hold at most its limit in block
+    // bytes; beyond it Add throws CMemoryException.
 
 private:
     struct Block {
@@ -108,9 +114,12 @@ private:
     }
     Index AddToNewBlock(std::string_view line);
     const Block& BlockOf(Index index) const;
-    static char* AllocateBlock(std::size_t capacity);
-    static void FreeBlock(char* bytes, std::size_t capacity);
+    char* AllocateBlock(std::size_t capacity);
+    void FreeBlock(char* bytes, std::size_t capacity);
+    // Maps a block of `capacity` bytes; null when the system has none.
+    static char* MapBlock(std::size_t capacity);
 
+    spectrel::MemoryBudget* m_pBudget;
     std::vector<Block> m_blocks;
     Count m_count;
     mutable std::size_t m_lastBlock = 0;  // where the last lookup ended: lines are read in order

@@ -8,6 +8,8 @@
 
 #include "cmdtarget.h"
 #include "cstring.h"
+#include "file_system.h"
+#include "memory_budget.h"
 
 #include <vector>
 
@@ -68,16 +70,19 @@ public:
     // flag is set while the file is read and cleared after it; a file
     // without any bytes is not read at all. Any readable file loads its
     // bytes: a FIFO (one without a writer reads as empty; one whose writer
-    // sends nothing for 10 s fails), a /proc file, a device. Lines beyond the
-    // memory budget (MemoryBudget), and more bytes than it from a file
-    // without a known end, fail with CMemoryException, so that an endless
-    // input such as /dev/zero ends. Failures are thrown as the framework's
-    // exceptions for the caller to report.
-    virtual void OnOpenDocument(const CString& path);
+    // sends nothing for 10 s fails), a /proc file, a device. Lines beyond
+    // `memory`, and more bytes than its limit from a file without a known
+    // end, fail with CMemoryException, so that an endless input such as
+    // /dev/zero ends; the archive hands `memory` to Serialize. Failures are
+    // thrown as the framework's exceptions for the caller to report. The
+    // file is reached through `files`. In the program both are the
+    // application's; both must outlive the call.
+    virtual void OnOpenDocument(const CString& path, spectrel::FileSystem& files = spectrel::RealFileSystem(),
+                                spectrel::MemoryBudget& memory = spectrel::MachineMemoryBudget());
     // Stores the document to `path` through Serialize so that the target is
     // never left half written (see SafeSaveFile); clears the modified flag
     // on success. Failures are thrown as OnOpenDocument's are.
-    virtual void OnSaveDocument(const CString& path);
+    virtual void OnSaveDocument(const CString& path, spectrel::FileSystem& files = spectrel::RealFileSystem());
 
     // The list of views; the views themselves belong to their windows.
     void AddView(spectrel::DocumentObserver* view);

@@ -17,18 +17,18 @@ constexpr int kReadTimeoutMs = 10'000;
 
 }  // namespace
 
-void CDocument::OnOpenDocument(const CString& path)
+void CDocument::OnOpenDocument(const CString& path, spectrel::FileSystem& files, spectrel::MemoryBudget& memory)
 {
-    CFile file;
+    CFile file(files);
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error))
         throw error;
     file.SetReadTimeout(kReadTimeoutMs);
     SetModifiedFlag(true);
     // A regular file with a size has bytes; anything else is asked.
-    spectrel::LoadFile input(file);
+    spectrel::LoadFile input(file, memory);
     if ((file.IsRegular() && file.GetLength() != 0) || input.HasBytes()) {
-        CArchive ar(&input, CArchive::load);
+        CArchive ar(&input, CArchive::load, CArchive::kBufferSize, memory);
         Serialize(ar);
         ar.Close();
     }
@@ -36,9 +36,9 @@ void CDocument::OnOpenDocument(const CString& path)
     SetModifiedFlag(false);
 }
 
-void CDocument::OnSaveDocument(const CString& path)
+void CDocument::OnSaveDocument(const CString& path, spectrel::FileSystem& files)
 {
-    spectrel::SafeSaveFile file;
+    spectrel::SafeSaveFile file(files);
     CFileException error;
     if (!file.OpenForSave(path, &error))
         throw error;

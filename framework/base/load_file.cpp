@@ -1,11 +1,10 @@
 #include "load_file.h"
 
 #include "exceptions.h"
-#include "memory_budget.h"
 
 namespace spectrel {
 
-LoadFile::LoadFile(CFile& file) : m_file(file)
+LoadFile::LoadFile(CFile& file, const MemoryBudget& budget) : m_file(file), m_budget(budget)
 {
     m_strFileName = file.GetFilePath();
 }
@@ -14,7 +13,7 @@ std::size_t LoadFile::ReadFile(void* buffer, std::size_t count)
 {
     const std::size_t n = m_file.Read(buffer, count);
     m_nRead += n;
-    if (!m_file.IsRegular() && m_nRead > MemoryBudget())
+    if (!m_file.IsRegular() && m_nRead > m_budget.Limit())
         throw CMemoryException();
     return n;
 }

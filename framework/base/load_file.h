@@ -4,18 +4,20 @@
 //    byte ahead: neither the size nor the type tells (/proc files report a
 //    size of 0 and have bytes; a FIFO has no size). Read hands it out first.
 //  - A file without a known end (FIFO, device, /proc) may give at most
-//    MemoryBudget() bytes; beyond that Read throws CMemoryException, so that
+//    the budget's limit in bytes; beyond that Read throws CMemoryException, so that
 //    an endless input such as /dev/zero ends even where the load holds
 //    nothing of it (lines before the marker).
 
 #include "cfile.h"
+#include "memory_budget.h"
 
 namespace spectrel {
 
 class LoadFile : public CFile {
 public:
-    // `file` must be open and outlive this; failures name its path.
-    explicit LoadFile(CFile& file);
+    // `file` must be open and outlive this, and `budget` too; failures name
+    // the file's path.
+    explicit LoadFile(CFile& file, const MemoryBudget& budget = MachineMemoryBudget());
 
     // Reads the first byte; false when the file has none.
     bool HasBytes();
@@ -28,6 +30,7 @@ private:
     std::size_t ReadFile(void* buffer, std::size_t count);
 
     CFile& m_file;
+    const MemoryBudget& m_budget;
     char m_first = 0;
     bool m_bHeld = false;  // m_first is read and not yet handed out
 };

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-namespace {
+namespace spectrel {
 
-std::size_t g_budgetForTesting = 0;
+namespace {
 
 std::size_t HalfThePhysicalMemory()
 {
@@ -17,13 +17,20 @@ std::size_t HalfThePhysicalMemory()
 
 }  // namespace
 
-std::size_t MemoryBudget()
+bool MemoryBudget::Take(std::size_t bytes)
 {
-    static const std::size_t budget = HalfThePhysicalMemory();
-    return g_budgetForTesting != 0 ? g_budgetForTesting : budget;
+    std::size_t taken = m_taken.load();
+    do {
+        if (bytes > m_limit || taken > m_limit - bytes)
+            return false;
+    } while (!m_taken.compare_exchange_weak(taken, taken + bytes));
+    return true;
 }
 
-void SetMemoryBudgetForTesting(std::size_t bytes)
+MemoryBudget& MachineMemoryBudget()
 {
-    g_budgetForTesting = bytes;
+    static MemoryBudget budget(HalfThePhysicalMemory());
+    return budget;
 }
+
+}  // namespace spectrel

@@ -45,14 +45,12 @@ bool HasNoUnnamedFiles(int osError)
     return false;
 }
 
-bool g_unnamedAllowed = true;
-
 // An unnamed file is linked by its /proc/self/fd name; without /proc
 // mounted only named temporary files work.
 bool CanLinkUnnamedFiles()
 {
     static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
-    return procMounted && g_unnamedAllowed;
+    return procMounted;
 }
 
 CString ProcName(int fd)
@@ -60,21 +58,16 @@ CString ProcName(int fd)
     return CString("/proc/self/fd/") + CString(std::to_string(fd));
 }
 
-void SyncFolder(const CString& folder)
+void SyncFolder(FileSystem& files, const CString& folder)
 {
-    const int fd = ::open(folder.GetString(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = files.Open(folder.GetString(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+        files.Sync(fd);
+        files.Close(fd);
     }
 }
 
 }  // namespace
-
-void SafeSaveFile::SetUnnamedTemporariesForTesting(bool allowed)
-{
-    g_unnamedAllowed = allowed;
-}
 
 SafeSaveFile::~SafeSaveFile()
 {
@@ -97,7 +90,7 @@ bool SafeSaveFile::OpenForSave(const CString& target, CFileException* error)
     m_bRegular = true;
 
     SaveTarget resolved;
-    if (const int osError = ResolveSaveTarget(absolute, resolved); osError != 0)
+    if (const int osError = ResolveSaveTarget(absolute, resolved, Files()); osError != 0)
         return Fail(error, osError, m_strFileName);
     m_kind = resolved.kind;
     m_strDestination = resolved.path;
@@ -123,12 +116,12 @@ bool SafeSaveFile::OpenInPlace(const SaveTarget& target, CFileException* error)
     int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (S_ISREG(target.info.st_mode))
         flags |= O_TRUNC;
-    const int fd = ::open(target.path.GetString(), flags);
+    const int fd = Files().Open(target.path.GetString(), flags, 0);
     if (fd < 0)
         return Fail(error, errno, m_strFileName);
     if (!ClearNonBlocking(fd)) {
         const int osError = errno;
-        ::close(fd);
+        Files().Close(fd);
         return Fail(error, osError, m_strFileName);
     }
     m_hFile = fd;
@@ -139,8 +132,8 @@ bool SafeSaveFile::OpenInPlace(const SaveTarget& target, CFileException* error)
 bool SafeSaveFile::OpenTemporary(unsigned mode, CFileException* error)
 {
     if (CanLinkUnnamedFiles()) {
-        const int fd =
-            ::open(FolderOf(m_strDestination).GetString(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
+        const int fd = Files().Open(FolderOf(m_strDestination).GetString(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                                    static_cast<mode_t>(mode));
         if (fd >= 0) {
             m_hFile = fd;
             m_bPending = true;
@@ -157,7 +150,8 @@ bool SafeSaveFile::OpenNamedTemporary(unsigned mode, CFileException* error)
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const CString name = TemporaryNameFor(m_strDestination);
         const SignalsHeld held;
-        const int fd = ::open(name.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        const int fd =
+            Files().Open(name.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
         if (fd >= 0) {
             RegisterTemporaryFile(name.GetString());
             m_hFile = fd;
@@ -179,7 +173,7 @@ bool SafeSaveFile::NameTemporary()
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const CString name = TemporaryNameFor(m_strDestination);
         const SignalsHeld held;
-        if (::linkat(AT_FDCWD, source.GetString(), AT_FDCWD, name.GetString(), AT_SYMLINK_FOLLOW) == 0) {
+        if (Files().Link(source.GetString(), name.GetString()) == 0) {
             RegisterTemporaryFile(name.GetString());
             m_strTemporary = name;
             return true;
@@ -196,8 +190,7 @@ void SafeSaveFile::MoveIntoPlace()
     if (m_strTemporary.IsEmpty() && m_kind == SaveTarget::Kind::newFile) {
         // An unnamed output for a new name: linked there, unless another
         // writer got there first; then it replaces that one's file.
-        if (::linkat(AT_FDCWD, ProcName(m_hFile).GetString(), AT_FDCWD, m_strDestination.GetString(),
-                     AT_SYMLINK_FOLLOW) == 0) {
+        if (Files().Link(ProcName(m_hFile).GetString(), m_strDestination.GetString()) == 0) {
             m_bPending = false;
             return;
         }
@@ -206,7 +199,7 @@ void SafeSaveFile::MoveIntoPlace()
     }
     if (m_strTemporary.IsEmpty() && !NameTemporary())
         ThrowError(errno);
-    if (::rename(m_strTemporary.GetString(), m_strDestination.GetString()) != 0)
+    if (Files().Rename(m_strTemporary.GetString(), m_strDestination.GetString()) != 0)
         ThrowError(errno);
     UnregisterTemporaryFile();
     m_strTemporary.Empty();
@@ -235,14 +228,14 @@ void SafeSaveFile::Commit()
         throw;
     }
     if (m_kind != SaveTarget::Kind::inPlace)
-        SyncFolder(FolderOf(m_strDestination));
+        SyncFolder(Files(), FolderOf(m_strDestination));
 }
 
 void SafeSaveFile::Abort()
 {
     CFile::Abort();
     if (!m_strTemporary.IsEmpty()) {
-        ::unlink(m_strTemporary.GetString());
+        Files().Unlink(m_strTemporary.GetString());
         UnregisterTemporaryFile();
     }
     m_strTemporary.Empty();

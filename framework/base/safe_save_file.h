@@ -31,7 +31,8 @@ namespace spectrel {
 
 class SafeSaveFile : public CFile {
 public:
-    SafeSaveFile() = default;
+    // Every call goes through `files`, which must outlive this file.
+    explicit SafeSaveFile(FileSystem& files = RealFileSystem()) : CFile(files) {}
     ~SafeSaveFile() override;  // an uncommitted save is abandoned
 
     // Answers false (filling `error`) when the target cannot be written: a
@@ -49,10 +50,6 @@ public:
     // A FIFO or socket written in place whose reader goes fails with EPIPE
     // (a broken pipe is no reason to end the process).
     void Write(const void* buffer, std::size_t count) override;
-
-    // Fault seam for tests: false makes every save use a named temporary
-    // file, as on a file system without unnamed ones.
-    static void SetUnnamedTemporariesForTesting(bool allowed);
 
 private:
     bool OpenInPlace(const SaveTarget& target, CFileException* error);

@@ -37,11 +37,11 @@ SaveTarget::Kind KindOf(const struct stat& info)
 
 }  // namespace
 
-int ResolveSaveTarget(const CString& path, SaveTarget& target)
+int ResolveSaveTarget(const CString& path, SaveTarget& target, spectrel::FileSystem& files)
 {
     target.path = path;
     for (int links = 0; links <= kMaxLinks; ++links) {
-        if (::lstat(target.path.GetString(), &target.info) != 0) {
+        if (files.StatLink(target.path.GetString(), target.info) != 0) {
             if (errno != ENOENT)
                 return errno;
             target.kind = SaveTarget::Kind::newFile;
@@ -54,13 +54,13 @@ int ResolveSaveTarget(const CString& path, SaveTarget& target)
             return 0;
         }
         if (IsProcessLink(target.path)) {
-            if (::stat(target.path.GetString(), &target.info) != 0)
+            if (files.Stat(target.path.GetString(), target.info) != 0)
                 return errno;
             target.kind = SaveTarget::Kind::inPlace;
             return 0;
         }
         char text[PATH_MAX];
-        const ssize_t length = ::readlink(target.path.GetString(), text, sizeof text);
+        const ssize_t length = files.ReadLink(target.path.GetString(), text, sizeof text);
         if (length < 0)
             return errno;
         if (static_cast<std::size_t>(length) >= sizeof text)

@@ -4,6 +4,7 @@
 // its own folder), so that a dangling link names the file it would create.
 
 #include "cstring.h"
+#include "file_system.h"
 
 #include <sys/stat.h>
 
@@ -19,6 +20,8 @@ struct SaveTarget {
     struct stat info {};  // its status (existing, inPlace)
 };
 
-// Fills `target` for the absolute path `path`; answers 0, or the system
-// error (ELOOP for a chain of more than 40 links, EISDIR for a folder).
-int ResolveSaveTarget(const CString& path, SaveTarget& target);
+// Fills `target` for the absolute path `path`, asking `files`; answers 0,
+// or the system error (ELOOP for a chain of more than 40 links, EISDIR for
+// a folder).
+int ResolveSaveTarget(const CString& path, SaveTarget& target,
+                      spectrel::FileSystem& files = spectrel::RealFileSystem());

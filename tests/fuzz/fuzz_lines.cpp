@@ -8,7 +8,7 @@
 #include "core/data_lines.h"
 #include "core/store_rule.h"
 #include "framework/base/archive_lines.h"
-#include "framework/base/cmemfile.h"
+#include "cmemfile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-// The converter with a failing disk under it (through CFile's fault seam,
-// so driven in-process): it reports the failure, leaves every output file
+// The converter with a failing disk under it (a file system that fails
+// chosen calls, so driven in-process): it reports the failure, leaves every output file
 // as it was, and goes on with the other inputs.
 
 #include "decimate_main.h"
-#include "framework/base/cfile.h"
+#include "faulty_file_system.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +25,15 @@ struct Result {
 
 Result RunWithFault(const std::vector<std::string>& args, const std::string& faultyPath, int readErrno, int writeErrno)
 {
-    CFile::Fault fault;
-    fault.pathPart = CString(faultyPath);
-    fault.readErrno = readErrno;
-    fault.writeErrno = writeErrno;
-    fault.afterBytes = 100;
-    CFile::SetFaultForTesting(fault);
+    using Call = spectrel::FaultyFileSystem::Call;
+    spectrel::FaultyFileSystem files;
+    if (readErrno != 0)
+        files.Add({Call::read, CString(faultyPath), readErrno, 100});
+    if (writeErrno != 0)
+        files.Add({Call::write, CString(faultyPath), writeErrno, 100});
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunDecimate(args, out, err);
-    CFile::ClearFaultForTesting();
+    const int status = RunDecimate(args, out, err, files);
     return {status, err.str()};
 }
 

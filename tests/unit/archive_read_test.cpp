@@ -4,7 +4,7 @@
 // every line end falls on a buffer boundary somewhere.
 
 #include "framework/base/archive_lines.h"
-#include "framework/base/cmemfile.h"
+#include "cmemfile.h"
 #include "framework/base/exceptions.h"
 
 #include <gtest/gtest.h>
@@ -299,8 +299,8 @@ TEST(ArchiveMode, ReadingAStoringArchiveAndWritingALoadingOneFail)
 
 TEST(ArchiveReadError, ReachesTheCallerAndKeepsTheLinesDelivered)
 {
-    CFile::SetFaultForTesting({"faulty", EIO, 0, 6});
     CMemFile file("AB\nCD\nEFGH\n", 3, "/data/faulty.asc");
+    file.FailAfter(6, EIO, 0);
     CArchive ar(&file, CArchive::load, 3);
     CString line;
     ASSERT_TRUE(ar.ReadString(line));
@@ -314,7 +314,6 @@ TEST(ArchiveReadError, ReachesTheCallerAndKeepsTheLinesDelivered)
         EXPECT_EQ(e.m_cause, CFileException::hardIO);
         EXPECT_EQ(e.GetErrorMessage(), "A hardware I/O error was reported while accessing /data/faulty.asc.");
     }
-    CFile::ClearFaultForTesting();
 }
 
 }  // namespace

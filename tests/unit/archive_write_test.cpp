@@ -2,7 +2,7 @@
 // its own, buffered until full or closed; write errors reach the caller.
 
 #include "framework/base/archive.h"
-#include "framework/base/cmemfile.h"
+#include "cmemfile.h"
 #include "framework/base/exceptions.h"
 
 #include <gtest/gtest.h>
@@ -109,8 +109,8 @@ TEST(ArchiveWrite, DiskFullFromWriteStringOrClose)
         bool fromClose;
     };
     for (const Case& c : {Case {0, false}, Case {8, true}}) {
-        CFile::SetFaultForTesting({"full", 0, ENOSPC, c.failAfter});
         CMemFile file({}, SIZE_MAX, "/disk/full.asc");
+        file.FailAfter(c.failAfter, 0, ENOSPC);
         CArchive ar(&file, CArchive::store, 8);
         bool thrownByClose = false;
         try {
@@ -124,7 +124,6 @@ TEST(ArchiveWrite, DiskFullFromWriteStringOrClose)
             EXPECT_EQ(e.GetErrorMessage(), "Disk full while accessing /disk/full.asc.");
             EXPECT_EQ(thrownByClose, c.fromClose);
         }
-        CFile::ClearFaultForTesting();
     }
 }
 

@@ -74,12 +74,13 @@ TEST(CStringArray, IndexOutsideTheListIsAnInvalidArgument)
 
 TEST(CStringArray, NoMemoryLeftLeavesTheListUnchanged)
 {
-    CStringArray list;
+    CStringArray probe;
+    probe.Add("kept");
+    spectrel::MemoryBudget budget(probe.AllocatedBytes());  // room for the first block alone
+    CStringArray list(budget);
     list.Add("kept");
-    CStringArray::SetAllocationLimitForTesting(list.AllocatedBytes());
     const std::string huge(17u << 20, 'h');  // needs a block of its own
     EXPECT_THROW(list.Add(huge), CMemoryException);
-    CStringArray::SetAllocationLimitForTesting(0);
     ASSERT_EQ(list.GetSize(), LineCount(1));
     EXPECT_EQ(list.ViewAt(LineIndex(0)), "kept");
     EXPECT_EQ(list.Add("next"), LineIndex(1));

@@ -2,6 +2,7 @@
 // and a save that never leaves its target half written.
 
 #include "app/spectrel_doc.h"
+#include "faulty_file_system.h"
 #include "framework/base/cfile.h"
 #include "framework/base/exceptions.h"
 #include "temp_dir.h"
@@ -43,8 +44,6 @@ unsigned Mode(const std::string& path)
 
 class DocumentFile : public ::testing::Test {
 protected:
-    void TearDown() override { CFile::ClearFaultForTesting(); }
-
     // A document loaded from the standard spectrum.
     void LoadSpectrum()
     {
@@ -82,8 +81,8 @@ TEST_F(DocumentFile, OpenFailureTexts)
 TEST_F(DocumentFile, ReadErrorIsAHardwareFailure)
 {
     const std::string path = m_dir.Write("bad.asc", kSpectrum);
-    CFile::SetFaultForTesting({"bad.asc", EIO, 0, 4});
-    EXPECT_EQ(FailureText([&] { m_doc.OnOpenDocument(CString(path)); }),
+    spectrel::FaultyFileSystem files {{spectrel::FaultyFileSystem::Call::read, "bad.asc", EIO, 4}};
+    EXPECT_EQ(FailureText([&] { m_doc.OnOpenDocument(CString(path), files); }),
               "A hardware I/O error was reported while accessing " + path + ".");
 }
 
@@ -144,23 +143,20 @@ TEST_F(DocumentFile, FailedSaveLeavesNothingHalfWritten)
             m_dir.Write("target.asc", "precious\n");
             ::chmod(target.c_str(), 0604);
         }
-        CFile::Fault fault;
-        fault.pathPart = "target.asc";
-        fault.writeErrno = c.writeErrno;
-        fault.afterBytes = c.afterBytes;
-        CFile::SetFaultForTesting(fault);
+        spectrel::FaultyFileSystem files;
+        if (c.writeErrno != 0)
+            files.Add({spectrel::FaultyFileSystem::Call::write, "target.asc", c.writeErrno, c.afterBytes});
         m_doc.m_nKeepEvery = c.keepEvery;
         std::string text;
         bool invalidArgument = false;
         try {
-            m_doc.OnSaveDocument(CString(target));
+            m_doc.OnSaveDocument(CString(target), files);
             ADD_FAILURE() << "the save succeeded";
         } catch (const CFileException& e) {
             text = std::string(e.GetErrorMessage().View());
         } catch (const CInvalidArgException&) {
             invalidArgument = true;
         }
-        CFile::ClearFaultForTesting();
         CString expected(c.expectedText);
         expected.Replace("%1", target.c_str());
         EXPECT_EQ(text, std::string(expected.View()));

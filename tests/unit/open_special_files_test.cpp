@@ -127,14 +127,18 @@ private:
 
 class EndlessInput : public ::testing::Test {
 protected:
-    void SetUp() override { SetMemoryBudgetForTesting(std::size_t {1} << 20); }
-    void TearDown() override { SetMemoryBudgetForTesting(0); }
+    void Open(CSpectrelDoc& doc, const CString& path)
+    {
+        doc.OnOpenDocument(path, spectrel::RealFileSystem(), m_memory);
+    }
+
+    spectrel::MemoryBudget m_memory {std::size_t {1} << 20};
 };
 
 TEST_F(EndlessInput, DevZeroIsOneLineThatEndsAtTheMemoryBudget)
 {
     CSpectrelDoc doc;
-    EXPECT_THROW(doc.OnOpenDocument("/dev/zero"), CMemoryException);
+    EXPECT_THROW(Open(doc, "/dev/zero"), CMemoryException);
 }
 
 TEST_F(EndlessInput, ALineLongerThanTheMemoryBudgetIsRefused)
@@ -142,7 +146,7 @@ TEST_F(EndlessInput, ALineLongerThanTheMemoryBudgetIsRefused)
     TempDir dir;
     const std::string path = dir.Write("long.asc", "#DATA\n" + std::string((std::size_t {3} << 20) / 2, 'x') + "\n");
     CSpectrelDoc doc;
-    EXPECT_THROW(doc.OnOpenDocument(CString(path)), CMemoryException);
+    EXPECT_THROW(Open(doc, CString(path)), CMemoryException);
     EXPECT_EQ(doc.m_dataLines.GetSize(), spectrel::LineCount(0));
 }
 
@@ -153,7 +157,7 @@ TEST_F(EndlessInput, EndlessLinesEndAtTheMemoryBudget)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const EndlessLines writer(fifo);
     CSpectrelDoc doc;
-    EXPECT_THROW(doc.OnOpenDocument(CString(fifo)), CMemoryException);
+    EXPECT_THROW(Open(doc, CString(fifo)), CMemoryException);
 }
 
 }  // namespace

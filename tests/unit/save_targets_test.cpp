@@ -1,6 +1,7 @@
 // The program's save over every kind of target: what it writes, what it
 // keeps, and what it leaves behind when it is stopped or raced.
 
+#include "faulty_file_system.h"
 #include "save_target_kinds.h"
 #include "temp_dir.h"
 
@@ -46,8 +47,14 @@ std::string Joined(const std::vector<std::string>& lines)
 // else named.
 class SaveTargets : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { spectrel::SafeSaveFile::SetUnnamedTemporariesForTesting(GetParam()); }
-    void TearDown() override { spectrel::SafeSaveFile::SetUnnamedTemporariesForTesting(true); }
+    SaveTargets()
+    {
+        if (!GetParam())
+            m_files.Add({Call::openUnnamed, "", EOPNOTSUPP});  // as a file system without them answers
+    }
+
+    using Call = spectrel::FaultyFileSystem::Call;
+    spectrel::FaultyFileSystem m_files;
 };
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, SaveTargets, ::testing::Bool(),
@@ -63,7 +70,7 @@ TEST_P(SaveTargets, EveryKindOfTargetGetsTheBytesAndKeepsWhatItIs)
         CSpectrelDoc doc;
         Fill(doc, lines);
         try {
-            doc.OnSaveDocument(CString(target));
+            doc.OnSaveDocument(CString(target), m_files);
         } catch (const CFileException& e) {
             ADD_FAILURE() << e.GetErrorMessage().View();
         }
@@ -76,7 +83,7 @@ TEST_P(SaveTargets, AFifoWithoutAReaderFailsAtOnce)
 {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
-    spectrel::SafeSaveFile file;
+    spectrel::SafeSaveFile file(m_files);
     CFileException error;
     EXPECT_FALSE(file.OpenForSave(CString(dir / "fifo"), &error));
     EXPECT_EQ(error.m_lOsError, ENXIO);
@@ -90,11 +97,10 @@ TEST_P(SaveTargets, AFailedWriteLeavesTheOldFileOrNothing)
         SCOPED_TRACE(exists ? "existing target" : "new target");
         TempDir dir;
         const std::string target = exists ? dir.Write("full.asc", "precious\n") : dir / "full.asc";
-        CFile::SetFaultForTesting({"full.asc", 0, ENOSPC, 3});
+        spectrel::FaultyFileSystem full({{Call::write, "full.asc", ENOSPC, 3}}, m_files);
         CSpectrelDoc doc;
         Fill(doc, {"1.5\t0.25", "2.5\t0.5"});
-        EXPECT_THROW(doc.OnSaveDocument(CString(target)), CFileException);
-        CFile::ClearFaultForTesting();
+        EXPECT_THROW(doc.OnSaveDocument(CString(target), full), CFileException);
         EXPECT_EQ(FileNames(dir.Path()), exists ? std::vector<std::string> {"full.asc"} : std::vector<std::string>());
         if (exists) {
             EXPECT_EQ(ReadBytes(target), "precious\n");
@@ -151,7 +157,7 @@ TEST_P(SaveTargets, AStoppedSaveOfANewFileLeavesNothingOrTheWholeFile)
         ASSERT_GE(child, 0);
         if (child == 0) {
             RemoveTemporaryFileOnSignals();  // as the converter does
-            spectrel::SafeSaveFile file;
+            spectrel::SafeSaveFile file(m_files);
             if (!file.OpenForSave(CString(target)))
                 ::_exit(3);
             file.Write(block.data(), block.size());
@@ -183,11 +189,11 @@ TEST_P(SaveTargets, TwoSavesRacingOntoANewNameBothSucceed)
     for (int round = 0; round < 50; ++round) {
         const std::string target = dir / ("race" + std::to_string(round) + ".asc");
         std::vector<std::string> failures(2);
-        auto save = [&target](const std::vector<std::string>& lines, std::string& failure) {
+        auto save = [this, &target](const std::vector<std::string>& lines, std::string& failure) {
             CSpectrelDoc doc;
             Fill(doc, lines);
             try {
-                doc.OnSaveDocument(CString(target));
+                doc.OnSaveDocument(CString(target), m_files);
             } catch (const CFileException& e) {
                 failure = std::string(e.GetErrorMessage().View());
             }

@@ -4,7 +4,7 @@
 #include "app/spectrel_doc.h"
 #include "core/data_lines.h"
 #include "framework/base/archive.h"
-#include "framework/base/cmemfile.h"
+#include "cmemfile.h"
 #include "framework/base/exceptions.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +17,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-void Load(CSpectrelDoc& doc, const std::string& bytes, std::size_t maxRead = SIZE_MAX)
+void Load(CSpectrelDoc& doc, const std::string& bytes, std::size_t maxRead = SIZE_MAX,
+          spectrel::MemoryBudget& memory = spectrel::MachineMemoryBudget())
 {
     CMemFile file(bytes, maxRead);
-    CArchive ar(&file, CArchive::load);
+    CArchive ar(&file, CArchive::load, CArchive::kBufferSize, memory);
     doc.Serialize(ar);
 }
 
@@ -234,10 +235,9 @@ TEST(SpectrelDoc, EveryNthDataPieceMatchesTheStoreInBufferSizedPieces)
 
 TEST(SpectrelDoc, OutOfMemoryWhileLoadingIsAMemoryFailure)
 {
-    CStringArray::SetAllocationLimitForTesting(1);
+    spectrel::MemoryBudget memory(1);
     CSpectrelDoc doc;
-    EXPECT_THROW(Load(doc, "#DATA\nA\n"), CMemoryException);
-    CStringArray::SetAllocationLimitForTesting(0);
+    EXPECT_THROW(Load(doc, "#DATA\nA\n", SIZE_MAX, memory), CMemoryException);
     EXPECT_EQ(doc.m_nLineCount, doc.m_dataLines.GetSize().Get() + 1);
 }
 

@@ -5,7 +5,7 @@
 #include "app/spectrel_doc.h"
 #include "core/store_rule.h"
 #include "framework/base/archive.h"
-#include "framework/base/cmemfile.h"
+#include "cmemfile.h"
 #include "framework/base/exceptions.h"
 
 #include <gtest/gtest.h>

@@ -120,7 +120,7 @@ protected:
 
     QTemporaryDir m_home;
     QString m_config;
-    CMessageBoxRecorder m_messages;
+    spectrel::MessageBoxRecorder m_messages {theApp};
     bool m_running = false;
 };
 
@@ -287,7 +287,7 @@ TEST_F(AppStartTest, TheSampleSavedWithEveryFourthLineIsRecentAfterARestart)
     frame->OnCommand(ID_FILE_PREFERENCES);
     ASSERT_TRUE(typed);
 
-    CFileDialogAnswerer fileDialogs;
+    spectrel::FileDialogAnswerer fileDialogs(theApp);
     fileDialogs.ChooseFile(saved.c_str());
     frame->OnCommand(ID_FILE_SAVE_AS);
     End();

@@ -117,10 +117,10 @@ TEST_P(CommandTableTest, EveryCommandIsOfferedExactlyAsTheTableSays)
         for (const QKeySequence& keys : row.keys) {
             SCOPED_TRACE(keys.toString().toStdString());
             EnterState();
-            CCommandRecorder recorder;
+            spectrel::CommandRecorder recorder(theApp);
             PressKeys(keys);
             ASSERT_EQ(recorder.Commands().size(), 1u);
-            EXPECT_EQ(recorder.Commands()[0], (CDeliveredCommand {row.id, expected}));
+            EXPECT_EQ(recorder.Commands()[0], (spectrel::DeliveredCommand {row.id, expected}));
         }
         EXPECT_TRUE(m_messages->Messages().empty());
     }
@@ -286,7 +286,7 @@ TEST_F(CommandTest, GrayedItemsShowTheirPromptOnAnOpenPopup)
     // Return on a grayed item runs nothing and leaves the menu open.
     QTest::keyClick(file, Qt::Key_Up);
     ASSERT_EQ(file->activeAction(), FindAction(file, ID_FILE_CLOSE));
-    const CCommandRecorder recorder;
+    const spectrel::CommandRecorder recorder(theApp);
     QTest::keyClick(file, Qt::Key_Return);
     ProcessEvents();
     EXPECT_TRUE(recorder.Commands().empty());

@@ -4,8 +4,10 @@
 
 #include "../ui/case_name.h"
 #include "support/app_fixture.h"
+#include "support/scoped_app_seam.h"
 
 #include "app/spectrel_doc.h"
+#include "faulty_file_system.h"
 #include "framework/base/cfile.h"
 #include "framework/base/cstringarray.h"
 #include "framework/base/path_utils.h"
@@ -20,6 +22,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,14 +46,7 @@ std::string ReadAll(const std::string& path)
     return bytes.str();
 }
 
-// A file fault for the life of the object.
-class ScopedFault {
-public:
-    explicit ScopedFault(const CFile::Fault& fault) { CFile::SetFaultForTesting(fault); }
-    ~ScopedFault() { CFile::ClearFaultForTesting(); }
-    ScopedFault(const ScopedFault&) = delete;
-    ScopedFault& operator=(const ScopedFault&) = delete;
-};
+using Call = spectrel::FaultyFileSystem::Call;
 
 class FileCommandsTest : public AppTest {
 protected:
@@ -91,7 +87,7 @@ protected:
     std::vector<std::string> Messages() const
     {
         std::vector<std::string> texts;
-        for (const CShownMessage& message : m_messages->Messages()) {
+        for (const spectrel::ShownMessage& message : m_messages->Messages()) {
             EXPECT_EQ(message.caption, "Spectrel");
             texts.push_back(message.text.Str());
         }
@@ -259,6 +255,19 @@ struct OpenFailure {
 class OpenFailureTest : public FileCommandsTest, public testing::WithParamInterface<OpenFailure> {
 public:
     std::string Spectrum(const std::string& name) { return Write(name, kSpectrum); }
+
+    // A memory budget of `bytes` for the documents the application opens.
+    void LimitMemory(std::size_t bytes)
+    {
+        m_memory.emplace(bytes);
+        m_memoryInstalled.emplace(theApp, *m_memory);
+    }
+
+    // Under the application's documents for the whole test.
+    spectrel::FaultyFileSystem m_files;
+    const spectrel::ScopedFileSystem m_installed {theApp, m_files};
+    std::optional<spectrel::MemoryBudget> m_memory;
+    std::optional<spectrel::ScopedMemoryBudget> m_memoryInstalled;
 };
 
 const OpenFailure kOpenFailures[] = {
@@ -274,19 +283,21 @@ const OpenFailure kOpenFailures[] = {
      "Access to %1 was denied."},
     {"ReadError",
      [](FileCommandsTest& test, const std::string&) {
-         CFile::SetFaultForTesting({"faulty.asc", EIO, 0, 8});
-         return static_cast<OpenFailureTest&>(test).Spectrum("faulty.asc");
+         auto& failing = static_cast<OpenFailureTest&>(test);
+         failing.m_files.Add({Call::read, "faulty.asc", EIO, 8});
+         return failing.Spectrum("faulty.asc");
      },
      "A hardware I/O error was reported while accessing %1."},
     {"OutOfMemory",
      [](FileCommandsTest& test, const std::string&) {
-         CStringArray::SetAllocationLimitForTesting(1);
-         return static_cast<OpenFailureTest&>(test).Spectrum("big.asc");
+         auto& failing = static_cast<OpenFailureTest&>(test);
+         failing.LimitMemory(1);
+         return failing.Spectrum("big.asc");
      },
      "Failed to open document."},
     {"EndlessInput",
-     [](FileCommandsTest&, const std::string&) {
-         CStringArray::SetAllocationLimitForTesting(std::size_t {1} << 20);  // the memory budget
+     [](FileCommandsTest& test, const std::string&) {
+         static_cast<OpenFailureTest&>(test).LimitMemory(std::size_t {1} << 20);
          return std::string("/dev/zero");
      },
      "Failed to open document."},
@@ -297,8 +308,6 @@ TEST_P(OpenFailureTest, GivesItsOneMessageAndLeavesNothingBehind)
     const std::string folder = m_dir.path().toStdString();
     const std::string path = GetParam().arrange(*this, folder);
     CDocument* doc = theApp.OpenDocumentFile(path.c_str());
-    CFile::ClearFaultForTesting();
-    CStringArray::SetAllocationLimitForTesting(0);
     ProcessEvents();
 
     EXPECT_EQ(doc, nullptr);
@@ -494,7 +503,10 @@ TEST_P(SaveFailureTest, GivesItsOneMessageAndLeavesTargetAndDocumentAsTheyWere)
     const std::vector<std::string> namesBefore = FolderNames();
     {
         // The fault hits every file in the folder, the temporary one too.
-        ScopedFault fault({m_dir.path().toStdString().c_str(), 0, failure.writeErrno, 1});
+        spectrel::FaultyFileSystem files;
+        if (failure.writeErrno != 0)
+            files.Add({Call::write, CString(m_dir.path().toStdString()), failure.writeErrno, 1});
+        const spectrel::ScopedFileSystem installed(theApp, files);
         SaveAs(target);
     }
 

@@ -1,3 +1,6 @@
+#include "support/ui_recorders.h"
+
+#include "app/spectrel_app.h"
 #include "framework/ui/dialogs/file_dialog.h"
 
 #include <gtest/gtest.h>
@@ -240,7 +243,7 @@ TEST_F(FileDialogTest, OpenTakesOnlyAnExistingFile)
 
 TEST_F(FileDialogTest, AnAnswererChoosesOrCancelsAndRecordsEachRequest)
 {
-    CFileDialogAnswerer answerer;
+    spectrel::FileDialogAnswerer answerer(theApp);
     answerer.ChooseFile("/d/chosen.asc");
     answerer.Cancel();
 

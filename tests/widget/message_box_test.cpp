@@ -1,4 +1,7 @@
 #include "framework/base/dialog_result.h"
+#include "support/ui_recorders.h"
+
+#include "app/spectrel_app.h"
 #include "framework/base/exceptions.h"
 #include "framework/ui/dialogs/failure_report.h"
 #include "framework/ui/dialogs/message_box.h"
@@ -50,29 +53,30 @@ TEST_F(MessageBoxTest, ShowsOneWarningWithTheTitleAndOnlyOk)
 
 TEST_F(MessageBoxTest, ARecorderTakesTheBoxesInsteadOfShowingThem)
 {
-    CMessageBoxRecorder outer;
+    spectrel::MessageBoxRecorder outer(theApp);
     {
-        CMessageBoxRecorder inner;
+        spectrel::MessageBoxRecorder inner(theApp);
         EXPECT_EQ(AfxMessageBox("first"), IDOK);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(inner.Messages(), (std::vector<CShownMessage> {{"Spectrel", "first"}}));
+        EXPECT_EQ(inner.Messages(), (std::vector<spectrel::ShownMessage> {{"Spectrel", "first"}}));
     }
     AfxMessageBox("second");
-    EXPECT_EQ(outer.Messages(), (std::vector<CShownMessage> {{"Spectrel", "second"}}));
+    EXPECT_EQ(outer.Messages(), (std::vector<spectrel::ShownMessage> {{"Spectrel", "second"}}));
 }
 
 TEST_F(MessageBoxTest, AReportedFailureShowsExactlyItsOneMessage)
 {
-    CMessageBoxRecorder recorder;
+    spectrel::MessageBoxRecorder recorder(theApp);
     ReportSaveLoadException("/d/x.asc", CFileException(CFileException::fileNotFound, ENOENT, "/d/x.asc"), false);
     ReportSaveLoadException("/d/x.asc", CUserException(), true);
     ReportSaveLoadException("/d/x.asc", CMemoryException(), false);
     ReportSaveLoadException("/d/x.asc", CInvalidArgException(), true);
     ReportSaveLoadException("/d/x.asc", CMemoryException(), false, "Failed to create empty document.");
-    EXPECT_EQ(recorder.Messages(), (std::vector<CShownMessage> {{"Spectrel", "/d/x.asc was not found."},
-                                                                {"Spectrel", "Failed to open document."},
-                                                                {"Spectrel", "Failed to save document."},
-                                                                {"Spectrel", "Failed to create empty document."}}));
+    EXPECT_EQ(recorder.Messages(),
+              (std::vector<spectrel::ShownMessage> {{"Spectrel", "/d/x.asc was not found."},
+                                                    {"Spectrel", "Failed to open document."},
+                                                    {"Spectrel", "Failed to save document."},
+                                                    {"Spectrel", "Failed to create empty document."}}));
 }
 
 }  // namespace

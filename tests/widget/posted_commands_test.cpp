@@ -28,14 +28,15 @@ protected:
 TEST_F(PostedCommandsTest, RunLaterInOrderWithTheirRuleAskedThen)
 {
     NewDocument();
-    const CCommandRecorder recorder;
+    const spectrel::CommandRecorder recorder(theApp);
     Frame()->PostCommand(ID_FILE_CLOSE);
     Frame()->PostCommand(ID_FILE_CLOSE);
     EXPECT_TRUE(recorder.Commands().empty()) << "ran before the loop";
     EXPECT_EQ(DocumentCount(), 1u);
     ProcessEvents();
     // The second Close finds no document any more: dropped.
-    EXPECT_EQ(recorder.Commands(), (std::vector<CDeliveredCommand> {{ID_FILE_CLOSE, true}, {ID_FILE_CLOSE, false}}));
+    EXPECT_EQ(recorder.Commands(),
+              (std::vector<spectrel::DeliveredCommand> {{ID_FILE_CLOSE, true}, {ID_FILE_CLOSE, false}}));
     EXPECT_EQ(DocumentCount(), 0u);
 }
 

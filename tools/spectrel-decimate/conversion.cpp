@@ -41,7 +41,7 @@ constexpr const char* kStandardOutputIsInputText = "Refusing to write standard o
 // Standard input or output, handed back unclosed whatever happens.
 class CStandardFile : public CFile {
 public:
-    CStandardFile(int fd, const CString& name) { Attach(fd, name); }
+    CStandardFile(int fd, const CString& name, spectrel::FileSystem& files) : CFile(files) { Attach(fd, name); }
     ~CStandardFile() override { Detach(); }
 };
 
@@ -81,14 +81,14 @@ void OpenInput(CFile& file, const CString& path)
 }
 
 // Converts one input to `target` (empty: standard output).
-void ConvertTo(CFile& input, const CString& target, int keepEvery)
+void ConvertTo(CFile& input, const CString& target, int keepEvery, spectrel::FileSystem& files)
 {
     if (target.IsEmpty()) {
-        CStandardFile output(STDOUT_FILENO, kStandardOutput);
+        CStandardFile output(STDOUT_FILENO, kStandardOutput, files);
         Transfer(input, output, keepEvery);
         return;
     }
-    spectrel::SafeSaveFile output;
+    spectrel::SafeSaveFile output(files);
     CFileException error;
     if (!output.OpenForSave(target, &error))
         throw error;
@@ -98,7 +98,8 @@ void ConvertTo(CFile& input, const CString& target, int keepEvery)
 
 class Converter {
 public:
-    Converter(const DecimateOptions& options, std::ostream& messages) : m_options(options), m_messages(messages)
+    Converter(const DecimateOptions& options, std::ostream& messages, spectrel::FileSystem& files)
+        : m_options(options), m_messages(messages), m_files(files)
     {
         for (const CString& input : options.inputs)
             if (input != "-")
@@ -110,10 +111,10 @@ public:
     {
         try {
             if (inputPath == "-") {
-                CStandardFile input(STDIN_FILENO, kStandardInput);
+                CStandardFile input(STDIN_FILENO, kStandardInput, m_files);
                 return ConvertFile(input, inputPath);
             }
-            CFile input;
+            CFile input(m_files);
             OpenInput(input, inputPath);
             return ConvertFile(input, inputPath);
         } catch (const CFileException& e) {
@@ -185,7 +186,7 @@ private:
         const CString target = TargetFor(inputPath);
         if (!MayWrite(input, inputPath, target))
             return false;
-        ConvertTo(input, target, m_options.keepEvery);
+        ConvertTo(input, target, m_options.keepEvery, m_files);
         if (!m_options.folder.IsEmpty())
             m_outputs.Add(target);
         return true;
@@ -193,15 +194,16 @@ private:
 
     const DecimateOptions& m_options;
     std::ostream& m_messages;
+    spectrel::FileSystem& m_files;
     KnownFiles m_inputs;
     KnownFiles m_outputs;
 };
 
 }  // namespace
 
-int ConvertAll(const DecimateOptions& options, std::ostream& messages)
+int ConvertAll(const DecimateOptions& options, std::ostream& messages, spectrel::FileSystem& files)
 {
-    Converter converter(options, messages);
+    Converter converter(options, messages, files);
     int status = 0;
     for (const CString& input : options.inputs)
         if (!converter.Convert(input))

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-int RunDecimate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunDecimate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, spectrel::FileSystem& files)
 {
     const ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
@@ -18,5 +18,5 @@ int RunDecimate(const std::vector<std::string>& args, std::ostream& out, std::os
     case DecimateOptions::Action::version: out << "spectrel-decimate " << SPECTREL_VERSION << "\n"; return 0;
     case DecimateOptions::Action::convert: break;
     }
-    return ConvertAll(parsed.options, err);
+    return ConvertAll(parsed.options, err, files);
 }

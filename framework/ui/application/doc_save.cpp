@@ -31,7 +31,7 @@ bool SaveDocument(CDocument& document, const CString& path)
         // Ends before the failure message appears: the handler runs after
         // the try block's objects are gone.
         const CWaitCursor wait;
-        document.OnSaveDocument(path);
+        document.OnSaveDocument(path, spectrel::CurrentFileSystem());
         return true;
     } catch (const std::exception& failure) {
         ReportSaveLoadException(path, failure, true);

@@ -303,7 +303,7 @@ bool CMultiDocTemplate::OpenDocument(CDocument& document, const CString& path)
         // Ends before the failure message appears: the handler runs after
         // the try block's objects are gone.
         const CWaitCursor wait;
-        document.OnOpenDocument(path);
+        document.OnOpenDocument(path, spectrel::CurrentFileSystem(), spectrel::CurrentMemoryBudget());
         return true;
     } catch (const std::exception& failure) {
         document.SetModifiedFlag(false);

@@ -35,6 +35,16 @@ CWinApp* AfxGetApp()
     return g_pApp;
 }
 
+spectrel::FileSystem& spectrel::CurrentFileSystem()
+{
+    return g_pApp ? g_pApp->GetFileSystem() : RealFileSystem();
+}
+
+spectrel::MemoryBudget& spectrel::CurrentMemoryBudget()
+{
+    return g_pApp ? g_pApp->GetMemoryBudget() : MachineMemoryBudget();
+}
+
 CWinApp::CWinApp(const spectrel::ResourceSet& resources, const char* appName)
 {
     g_pApp = this;
@@ -48,6 +58,27 @@ CWinApp::~CWinApp()
         g_pApp = nullptr;
         spectrel::SetResources(nullptr);
     }
+}
+
+spectrel::FileSystem& CWinApp::SetFileSystem(spectrel::FileSystem& files)
+{
+    spectrel::FileSystem& previous = *m_pFileSystem;
+    m_pFileSystem = &files;
+    return previous;
+}
+
+spectrel::MemoryBudget& CWinApp::SetMemoryBudget(spectrel::MemoryBudget& budget)
+{
+    spectrel::MemoryBudget& previous = *m_pMemoryBudget;
+    m_pMemoryBudget = &budget;
+    return previous;
+}
+
+spectrel::UiHooks& CWinApp::SetUiHooks(spectrel::UiHooks& hooks)
+{
+    spectrel::UiHooks& previous = *m_pUiHooks;
+    m_pUiHooks = &hooks;
+    return previous;
 }
 
 bool CWinApp::InitInstance()

@@ -4,10 +4,14 @@
 // time the loop falls idle, refreshes the main window's bars. Its message
 // map carries the framework's application commands.
 
+#include "ui_hooks.h"
+
 #include "framework/ui/models/std_profile_settings.h"
 
 #include "framework/base/cmdtarget.h"
 #include "framework/base/cstring.h"
+#include "framework/base/file_system.h"
+#include "framework/base/memory_budget.h"
 #include "framework/base/resource_set.h"
 
 #include <memory>
@@ -77,6 +81,21 @@ public:
     // Shows the main window with the show state and paints it at once.
     void ShowMainWindow();
 
+    // The file system that documents are opened and saved through: the
+    // real one unless another is installed. An installed one must outlive
+    // its installation; SetFileSystem answers the one it replaces.
+    spectrel::FileSystem& GetFileSystem() const { return *m_pFileSystem; }
+    spectrel::FileSystem& SetFileSystem(spectrel::FileSystem& files);
+    // The dialogs and the command entry (see UiHooks): the application's
+    // own default hooks unless others are installed, under the same
+    // contract as the file system.
+    spectrel::UiHooks& GetUiHooks() const { return *m_pUiHooks; }
+    // The memory budget documents load within, under the same contract:
+    // the machine's unless another is installed.
+    spectrel::MemoryBudget& GetMemoryBudget() const { return *m_pMemoryBudget; }
+    spectrel::MemoryBudget& SetMemoryBudget(spectrel::MemoryBudget& budget);
+    spectrel::UiHooks& SetUiHooks(spectrel::UiHooks& hooks);
+
     CString m_pszAppName;
     CString m_pszRegistryKey;
     // The main window: set by InitInstance once it is made, cleared when it
@@ -106,6 +125,10 @@ private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     spectrel::StdProfileSettings m_profileSettings;
     std::vector<CString> m_commandLine;
+    spectrel::FileSystem* m_pFileSystem = &spectrel::RealFileSystem();
+    spectrel::MemoryBudget* m_pMemoryBudget = &spectrel::MachineMemoryBudget();
+    spectrel::UiHooks m_defaultUiHooks;
+    spectrel::UiHooks* m_pUiHooks = &m_defaultUiHooks;
     bool m_bIdleHooked = false;
     bool m_bIdlePending = true;
 
@@ -113,6 +136,14 @@ private:
 };
 
 CWinApp* AfxGetApp();
+
+namespace spectrel {
+// The application's file system, or the real one when there is no
+// application.
+FileSystem& CurrentFileSystem();
+// The application's memory budget, or the machine's one.
+MemoryBudget& CurrentMemoryBudget();
+}  // namespace spectrel
 
 // The program's entry: makes the Qt application, then InitInstance and Run
 // of the one application object.

@@ -1,5 +1,7 @@
 #include "file_dialog.h"
 
+#include "framework/ui/application/ui_hooks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -7,8 +9,6 @@
 #include <QMessageBox>
 
 namespace {
-
-CFileDialogAnswerer* g_pAnswerer = nullptr;
 
 constexpr const char* kOpenTitle = "Open";
 constexpr const char* kSaveAsTitle = "Save As";
@@ -102,14 +102,11 @@ void ConfigureFileDialog(QFileDialog& dialog, const CFileDialogRequest& request)
 
 bool DoPromptFileName(CString& fileName, const CFileDialogRequest& request, QWidget* parent)
 {
-    if (g_pAnswerer) {
-        std::optional<CString> answer = g_pAnswerer->Answer(request);
-        if (!answer)
-            return false;
-        fileName = *answer;
-        return true;
-    }
+    return spectrel::CurrentUiHooks().PromptFileName(fileName, request, parent);
+}
 
+bool spectrel::RunFileDialog(CString& fileName, const CFileDialogRequest& request, QWidget* parent)
+{
     CheckedFileDialog dialog(parent);
     ConfigureFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -117,24 +114,4 @@ bool DoPromptFileName(CString& fileName, const CFileDialogRequest& request, QWid
     const QByteArray chosen = QFile::encodeName(dialog.selectedFiles().front());
     fileName = CString(chosen.constData(), static_cast<std::size_t>(chosen.size()));
     return true;
-}
-
-CFileDialogAnswerer::CFileDialogAnswerer() : m_previous(g_pAnswerer)
-{
-    g_pAnswerer = this;
-}
-
-CFileDialogAnswerer::~CFileDialogAnswerer()
-{
-    g_pAnswerer = m_previous;
-}
-
-std::optional<CString> CFileDialogAnswerer::Answer(const CFileDialogRequest& request)
-{
-    m_requests.push_back(request);
-    if (m_answers.empty())
-        return std::nullopt;
-    std::optional<CString> answer = std::move(m_answers.front());
-    m_answers.pop_front();
-    return answer;
 }

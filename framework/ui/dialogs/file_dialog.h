@@ -9,14 +9,11 @@
 // a folder that does not exist: a warning box says so (MissingFolderText)
 // and the dialog stays open.
 //
-// Tests install a CFileDialogAnswerer: while one exists, no dialog is shown;
-// each request is recorded and answered with the next queued answer (a
-// path, or Cancel when none is left).
+// DoPromptFileName goes through the application's UiHooks, so that tests
+// can answer instead of the user.
 
 #include "framework/base/cstring.h"
 
-#include <deque>
-#include <optional>
 #include <vector>
 
 class QFileDialog;
@@ -43,29 +40,12 @@ QString MissingFolderText(const QString& folder);
 // Sets up `dialog` for `request` (used by the real dialog; tests inspect it).
 void ConfigureFileDialog(QFileDialog& dialog, const CFileDialogRequest& request);
 
-// Runs the dialog. On OK answers true with the chosen full path in
-// `fileName`; on Cancel answers false and leaves `fileName` alone.
+// Asks for a file name (UiHooks::PromptFileName). On OK answers true with
+// the chosen full path in `fileName`; on Cancel answers false and leaves
+// `fileName` alone.
 bool DoPromptFileName(CString& fileName, const CFileDialogRequest& request, QWidget* parent = nullptr);
 
-class CFileDialogAnswerer {
-public:
-    CFileDialogAnswerer();
-    ~CFileDialogAnswerer();
-    CFileDialogAnswerer(const CFileDialogAnswerer&) = delete;
-    CFileDialogAnswerer& operator=(const CFileDialogAnswerer&) = delete;
-
-    // The user chooses `path` in the next dialog.
-    void ChooseFile(const CString& path) { m_answers.emplace_back(path); }
-    // The user cancels the next dialog.
-    void Cancel() { m_answers.emplace_back(std::nullopt); }
-
-    const std::vector<CFileDialogRequest>& Requests() const { return m_requests; }
-
-private:
-    friend bool DoPromptFileName(CString&, const CFileDialogRequest&, QWidget*);
-    std::optional<CString> Answer(const CFileDialogRequest& request);
-
-    std::deque<std::optional<CString>> m_answers;
-    std::vector<CFileDialogRequest> m_requests;
-    CFileDialogAnswerer* m_previous;
-};
+namespace spectrel {
+// The real dialog, as the default hooks run it; answers as DoPromptFileName.
+bool RunFileDialog(CString& fileName, const CFileDialogRequest& request, QWidget* parent);
+}  // namespace spectrel

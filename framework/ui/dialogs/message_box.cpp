@@ -1,5 +1,6 @@
 #include "message_box.h"
 
+#include "framework/ui/application/ui_hooks.h"
 #include "framework/ui/text/text_codec.h"
 
 #include "framework/base/dialog_result.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-CMessageBoxRecorder* g_pRecorder = nullptr;
 CString g_strCaption;
 bool g_bCaptionSet = false;
 
@@ -28,23 +28,13 @@ CString AfxGetMessageBoxCaption()
     return CString(QCoreApplication::applicationName().toStdString());
 }
 
-CMessageBoxRecorder::CMessageBoxRecorder() : m_previous(g_pRecorder)
-{
-    g_pRecorder = this;
-}
-
-CMessageBoxRecorder::~CMessageBoxRecorder()
-{
-    g_pRecorder = m_previous;
-}
-
 int AfxMessageBox(const CString& text)
 {
-    const CString caption = AfxGetMessageBoxCaption();
-    if (g_pRecorder) {
-        g_pRecorder->m_messages.push_back({caption, text, QApplication::overrideCursor() != nullptr});
-        return IDOK;
-    }
+    return spectrel::CurrentUiHooks().ShowMessage(AfxGetMessageBoxCaption(), text);
+}
+
+int spectrel::ShowMessageBox(const CString& caption, const CString& text)
+{
     QMessageBox box(QMessageBox::Warning, DecodeText(caption), DecodeText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();

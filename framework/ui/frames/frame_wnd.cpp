@@ -1,13 +1,13 @@
 #include "frame_wnd.h"
 
 #include "framework/ui/commands/cmd_ui.h"
-#include "framework/ui/commands/command_recorder.h"
 #include "framework/ui/commands/control_bar.h"
 #include "create_context.h"
 #include "framework/ui/commands/keyboard_indicators.h"
 #include "framework/ui/resources/resource_loading.h"
 #include "framework/ui/commands/status_bar.h"
 #include "view.h"
+#include "framework/ui/application/ui_hooks.h"
 #include "framework/ui/application/win_app.h"
 
 #include "framework/base/standard_ids.h"
@@ -56,7 +56,7 @@ bool CFrameWnd::OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI)
 void CFrameWnd::OnCommand(unsigned nID)
 {
     const bool ran = AfxIsCommandEnabled(this, nID) && OnCmdMsg(nID, CmdCode::command, nullptr);
-    CCommandRecorder::Note(nID, ran);
+    spectrel::CurrentUiHooks().CommandDelivered(nID, ran);
 }
 
 void CFrameWnd::PostCommand(unsigned nID)

@@ -74,8 +74,8 @@ void AppTest::SetUp()
         GTEST_SKIP() << "needs the X server that the test script starts";
     EnsureApplication();
     UseOwnHome();
-    m_messages = std::make_unique<CMessageBoxRecorder>();
-    m_fileDialogs = std::make_unique<CFileDialogAnswerer>();
+    m_messages = std::make_unique<spectrel::MessageBoxRecorder>(theApp);
+    m_fileDialogs = std::make_unique<spectrel::FileDialogAnswerer>(theApp);
     ASSERT_TRUE(theApp.InitInstance());
     QWidget* window = Frame()->GetWidget();
     // Room for both bands side by side, whatever the screen.

@@ -5,7 +5,7 @@
 
 #include "app/main_frame.h"
 #include "app/spectrel_app.h"
-#include "framework/ui/commands/command_recorder.h"
+#include "ui_recorders.h"
 #include "framework/ui/dialogs/file_dialog.h"
 #include "framework/ui/dialogs/message_box.h"
 
@@ -50,6 +50,6 @@ protected:
     QString MessagePane() const;
     QString MainCaption() const;
 
-    std::unique_ptr<CMessageBoxRecorder> m_messages;
-    std::unique_ptr<CFileDialogAnswerer> m_fileDialogs;
+    std::unique_ptr<spectrel::MessageBoxRecorder> m_messages;
+    std::unique_ptr<spectrel::FileDialogAnswerer> m_fileDialogs;
 };
