@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <utility>
 
 namespace {
 // Blocks start small, so that a small document costs little, and double up
@@ -31,6 +32,24 @@ std::size_t MappedSize(std::size_t capacity)
     return RoundUp(capacity, capacity >= kHugePage ? kHugePage : kPage);
 }
 }  // namespace
+
+CStringArray::CStringArray(CStringArray&& other) noexcept
+    : m_pBudget(other.m_pBudget), m_blocks(std::exchange(other.m_blocks, {})),
+      m_count(std::exchange(other.m_count, Count(0))), m_lastBlock(std::exchange(other.m_lastBlock, 0))
+{
+}
+
+CStringArray& CStringArray::operator=(CStringArray&& other) noexcept
+{
+    if (this != &other) {
+        RemoveAll();
+        m_pBudget = other.m_pBudget;
+        m_blocks = std::exchange(other.m_blocks, {});
+        m_count = std::exchange(other.m_count, Count(0));
+        m_lastBlock = std::exchange(other.m_lastBlock, 0);
+    }
+    return *this;
+}
 
 CStringArray::~CStringArray()
 {

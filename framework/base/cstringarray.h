@@ -23,8 +23,10 @@ public:
 
     // Blocks are taken from `budget`, which must outlive the list.
     explicit CStringArray(spectrel::MemoryBudget& budget = spectrel::MachineMemoryBudget()) : m_pBudget(&budget) {}
-    CStringArray(CStringArray&&) noexcept = default;
-    CStringArray& operator=(CStringArray&&) noexcept = default;
+    // A moved-from list is empty; the target of a move gives its own blocks
+    // back first.
+    CStringArray(CStringArray&& other) noexcept;
+    CStringArray& operator=(CStringArray&& other) noexcept;
     ~CStringArray();
 
     Count GetSize() const { return m_count; }

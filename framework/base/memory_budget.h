@@ -28,6 +28,8 @@ public:
     bool Take(std::size_t bytes);
     // Gives back bytes taken before.
     void Give(std::size_t bytes) { m_taken -= bytes; }
+    // Bytes taken and not given back.
+    std::size_t Taken() const { return m_taken; }
 
 private:
     const std::size_t m_limit;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -85,6 +87,30 @@ TEST(CStringArray, NoMemoryLeftLeavesTheListUnchanged)
     EXPECT_EQ(list.ViewAt(LineIndex(0)), "kept");
     EXPECT_EQ(list.Add("next"), LineIndex(1));
     EXPECT_EQ(list.ViewAt(LineIndex(1)), "next");
+}
+
+// A list moved onto another gives the other's blocks back to their budget;
+// the moved-from list is empty and usable.
+TEST(CStringArray, MoveGivesTheTargetsBlocksBack)
+{
+    spectrel::MemoryBudget budget(SIZE_MAX);
+    {
+        CStringArray target(budget);
+        target.Add("old");
+        CStringArray source(budget);
+        source.Add("new");
+        const std::size_t sourceBytes = budget.Taken() / 2;
+        target = std::move(source);
+        EXPECT_EQ(budget.Taken(), sourceBytes);
+        ASSERT_EQ(target.GetSize(), LineCount(1));
+        EXPECT_EQ(target.ViewAt(LineIndex(0)), "new");
+        EXPECT_TRUE(source.IsEmpty());
+        EXPECT_EQ(source.Add("again"), LineIndex(0));
+        CStringArray moved(std::move(target));
+        EXPECT_TRUE(target.IsEmpty());
+        EXPECT_EQ(moved.ViewAt(LineIndex(0)), "new");
+    }
+    EXPECT_EQ(budget.Taken(), 0u);
 }
 
 }  // namespace
