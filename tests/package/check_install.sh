@@ -6,9 +6,13 @@
 # bash completion offering the converter's options, one version everywhere,
 # and no installed file naming the build or source tree.
 #
-#   check_install.sh BUILD_DIR SOURCE_DIR VERSION
+#   check_install.sh BUILD_DIR SOURCE_DIR VERSION [SANITIZERS]
+#
+# Installed stripped, as the package is. A sanitized build's programs name
+# their source files for the sanitizer's reports, so there the check for the
+# build and source tree is left out.
 set -euo pipefail
-build=$1 source=$2 version=$3
+build=$1 source=$2 version=$3 sanitizers=${4:-}
 faults=0
 fault() {
     echo "FAULT: $*" >&2
@@ -21,7 +25,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/usr
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
+cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 share=$prefix/share
 
 # Every file in its place.
@@ -99,8 +103,10 @@ grep -q "<release version=\"$version\"" "$share/metainfo/"*.xml || fault "the me
 zcat "$share/doc/spectrel/changelog.gz" | head -n 1 | grep -qF "spectrel ($version)" || fault "the changelog is not of $version"
 
 # Nothing installed names the build or source tree.
-named=$(grep -rlF -e "$(cd "$build" && pwd)" -e "$(cd "$source" && pwd)" "$prefix" || true)
-[ -z "$named" ] || fault "these name the build or source tree: $named"
+if [ -z "$sanitizers" ]; then
+    named=$(grep -rlF -e "$(cd "$build" && pwd)" -e "$(cd "$source" && pwd)" "$prefix" || true)
+    [ -z "$named" ] || fault "these name the build or source tree: $named"
+fi
 
 # The installed converter runs from the prefix alone.
 "$decimate" -n 1000 "$share/doc/spectrel/examples/sample.asc" >"$work/out.asc" || fault "the installed converter fails"
