@@ -58,6 +58,11 @@ fi
 grep -qx '60:application/x-spectrel-asc:\*\.asc' "$share/mime/globs2" || fault "*.asc is not the document type's glob"
 desktop_types=$(sed -n 's/^MimeType=//p' "$share/applications/spectrel.desktop")
 [ "$desktop_types" = "application/x-spectrel-asc;" ] || fault "the desktop entry opens '$desktop_types'"
+# The icons that the entry and the type name are installed.
+icon=$(sed -n 's/^Icon=//p' "$share/applications/spectrel.desktop")
+[ -f "$share/icons/hicolor/48x48/apps/$icon.png" ] || fault "the desktop entry's icon '$icon' is not installed"
+type_icon=$(sed -n 's/.*<icon name="\([^"]*\)".*/\1/p' "$share/mime/packages/spectrel.xml")
+[ -f "$share/icons/hicolor/48x48/mimetypes/$type_icon.png" ] || fault "the type's icon '$type_icon' is not installed"
 grep -q '<mediatype>application/x-spectrel-asc</mediatype>' "$share/metainfo/"*.xml ||
     fault "the metainfo does not name the document type"
 
