@@ -11,7 +11,7 @@ constexpr unsigned kLabel = SS_LEFTNOWORDWRAP | WS_GROUP;
 // 100: the About box.
 constexpr DialogControlResource kAboutControls[] = {
     {Kind::icon, IDC_STATIC, nullptr, IDR_MAINFRAME, 11, 17, 20, 20, 0},
-    {Kind::staticText, IDC_STATIC, "Spectrel Version 1.0", 0, 40, 10, 119, 8, kLabel},
+    {Kind::staticText, IDC_STATIC, "Spectrel Version " SPECTREL_ABOUT_VERSION, 0, 40, 10, 119, 8, kLabel},
     {Kind::staticText, IDC_STATIC, "Copyright (C) 2026", 0, 40, 25, 119, 8, kLabel},
     {Kind::pushButton, 1 /* IDOK */, "OK", 0, 178, 7, 50, 16, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
     {Kind::staticText, IDC_STATIC, "Written for the FTIR lab", 0, 41, 43, 161, 12, kLabel},
