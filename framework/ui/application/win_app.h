@@ -18,6 +18,9 @@ class CCommandLineInfo;
 class CDocTemplate;
 class CDocument;
 class CWnd;
+namespace spectrel {
+class AppPrinting;
+}
 
 // Show states of the main window.
 constexpr int SW_HIDE = 0;
@@ -86,6 +89,10 @@ public:
     // Set by a register or unregister run: the profile is not saved at exit.
     bool m_bSkipProfileSave = false;
 
+    // Printing: the printer selection and the print services
+    // (printing/app_printing.h); made when first asked for, dropped at exit.
+    spectrel::AppPrinting& GetPrinting();
+
     // Framework handlers of the application's commands.
     void OnFileNew();
     void OnFileOpen();
@@ -101,6 +108,7 @@ private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     spectrel::StdProfileSettings m_profileSettings;
     std::vector<CString> m_commandLine;
+    std::unique_ptr<spectrel::AppPrinting> m_printing;
     bool m_bIdleHooked = false;
     bool m_bIdlePending = true;
 

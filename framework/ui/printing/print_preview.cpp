@@ -1,0 +1,7 @@
+#include "print_preview.h"
+
+namespace spectrel {
+
+void OpenPrintPreview(CView&) {}
+
+}  // namespace spectrel
