@@ -3,8 +3,8 @@
 // range, the dialogs and their Cancel, the status dialog, a job that cannot
 // start, the direct print and Print Setup.
 
-#include "support/app_fixture.h"
 #include "support/fake_print_services.h"
+#include "support/print_fixture.h"
 
 #include "app/spectrel_doc.h"
 #include "app/spectrel_view.h"
@@ -28,11 +28,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string Row(std::int64_t i)
-{
-    return "row" + std::to_string(i);
-}
 
 spectrel::PrintStatusDialog* ShownStatusDialog()
 {
@@ -90,31 +85,8 @@ private:
     std::optional<std::uint32_t> m_pages;
 };
 
-class PrintCommandTest : public AppTest {
+class PrintCommandTest : public PrintFixture<FakePrintServices> {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        m_installed = std::make_unique<spectrel::ScopedPrintServices>(theApp.GetPrinting(), m_services);
-    }
-    void TearDown() override
-    {
-        m_installed.reset();
-        AppTest::TearDown();
-    }
-
-    // A new document holding `count` data lines row0, row1, ...
-    CSpectrelDoc* DocumentWith(std::int64_t count)
-    {
-        CSpectrelDoc* document = NewDocument();
-        EXPECT_NE(document, nullptr);
-        if (!document)
-            return nullptr;
-        for (std::int64_t i = 0; i < count; ++i)
-            document->m_dataLines.Add(Row(i));
-        document->m_nLineCount = static_cast<int>(count + 1);
-        return document;
-    }
     void Print() { PressKeys(QKeySequence(Qt::CTRL | Qt::Key_P)); }
     // The pages the dialog asks for: `from` to `to`.
     void AskForPages(int from, int to)
@@ -133,9 +105,6 @@ protected:
             firsts.push_back(page.empty() ? "" : page.front().text);
         return firsts;
     }
-
-    FakePrintServices m_services;
-    std::unique_ptr<spectrel::ScopedPrintServices> m_installed;
 };
 
 TEST_F(PrintCommandTest, StepsRunInOrderWithTheRecordsFields)
@@ -163,7 +132,7 @@ TEST_F(PrintCommandTest, StepsRunInOrderWithTheRecordsFields)
         LoggingView view(m_services.log, c.pages);
         ASSERT_TRUE(view.Create(nullptr, nullptr, nullptr));
         spectrel::RunPrintCommand(view, false);
-        std::vector<std::string> expected{
+        std::vector<std::string> expected {
             "prepare 1-65535 from 1 to 65535 cur 1 previewPages 0 desc Page %u\nPages %u-%u\n",
             "prepared 1-65535 from 1 to 65535 cur 1 previewPages 2 desc Page %u\nPages %u-%u\n", "begin"};
         expected.insert(expected.end(), c.afterBegin.begin(), c.afterBegin.end());
@@ -254,7 +223,7 @@ TEST_F(PrintCommandTest, ThePrintDialogOpensWithAllAndTheFullPageFields)
     };
     Print();
     const std::string all = std::to_string(QPrinter::AllPages) + " 1-65535";
-    EXPECT_EQ(seen, (std::vector<std::string>{all, all}));
+    EXPECT_EQ(seen, (std::vector<std::string> {all, all}));
     EXPECT_EQ(m_services.pages.size(), 1u + 1u + 1u);
 }
 
@@ -285,7 +254,7 @@ TEST_F(PrintCommandTest, CancelInEitherDialogPrintsNothingAndSaysNothing)
     EXPECT_EQ(request.title, CString("Print to File"));
     EXPECT_EQ(request.proposedName, CString("Output.prn"));
     EXPECT_EQ(request.defaultExtension, CString("prn"));
-    EXPECT_EQ(request.filters, (std::vector<CString>{"Printer Files (*.prn)", "All Files (*.*)"}));
+    EXPECT_EQ(request.filters, (std::vector<CString> {"Printer Files (*.prn)", "All Files (*.*)"}));
 }
 
 TEST_F(PrintCommandTest, PrintToFileSendsTheJobToTheChosenFileNamedAfterTheDocument)
@@ -319,8 +288,8 @@ TEST_F(PrintCommandTest, TheStatusDialogShowsTheJobAndEscAbandonsIt)
     };
     Print();
     const QString title = QString::fromStdString(document->GetTitle().Str());
-    EXPECT_EQ(texts, (std::vector<QString>{"Spectrel", "Printing", "Document :", title, "Page :", "Page 1",
-                                           "Printer :", "fake-queue", "Port :", "fake-queue:port"}));
+    EXPECT_EQ(texts, (std::vector<QString> {"Spectrel", "Printing", "Document :", title, "Page :", "Page 1",
+                                            "Printer :", "fake-queue", "Port :", "fake-queue:port"}));
     EXPECT_TRUE(mainWindowDisabled);
     EXPECT_TRUE(Frame()->GetWidget()->isEnabled());
     EXPECT_EQ(m_services.pages.size(), 1u);
@@ -372,7 +341,7 @@ TEST_F(PrintCommandTest, AVanishedPrinterIsDroppedAndTheDialogShownAgain)
         return true;
     };
     Print();
-    EXPECT_EQ(offered, (std::vector<std::string>{"gone", "fake-queue"}));
+    EXPECT_EQ(offered, (std::vector<std::string> {"gone", "fake-queue"}));
 }
 
 TEST_F(PrintCommandTest, DirectPrintUsesTheNamedPrinterTheSelectionOrTheDefault)
@@ -391,7 +360,13 @@ TEST_F(PrintCommandTest, DirectPrintUsesTheNamedPrinterTheSelectionOrTheDefault)
         {"the default", std::nullopt, false, {"fake-queue", "other"}, "fake-queue", 0, "fake-queue", nullptr},
         {"the selection", std::nullopt, true, {"fake-queue", "other"}, "fake-queue", 0, "other", nullptr},
         {"the named printer", CString("other"), false, {"fake-queue", "other"}, "fake-queue", 0, "other", nullptr},
-        {"a named printer that is not there", CString("nowhere"), false, {"fake-queue"}, "fake-queue", 0, "",
+        {"a named printer that is not there",
+         CString("nowhere"),
+         false,
+         {"fake-queue"},
+         "fake-queue",
+         0,
+         "",
          "Could not start print job."},
         {"no printer at all: the Print dialog", std::nullopt, false, {}, "", 1, "", nullptr},
     };
@@ -413,13 +388,13 @@ TEST_F(PrintCommandTest, DirectPrintUsesTheNamedPrinterTheSelectionOrTheDefault)
         m_services.printerOfDevice.clear();
         m_messages->Clear();
         if (c.named)
-            theApp.GetPrinting().m_shellPrinter = spectrel::NamedPrinter{*c.named, "driver", "port"};
+            theApp.GetPrinting().m_shellPrinter = spectrel::NamedPrinter {*c.named, "driver", "port"};
         Frame()->OnCommand(ID_FILE_PRINT_DIRECT);
         ProcessEvents();
         theApp.GetPrinting().m_shellPrinter.reset();
         EXPECT_EQ(m_services.printDialogs, c.dialogs);
         EXPECT_EQ(m_services.printerOfDevice,
-                  c.printedOn.IsEmpty() ? std::vector<CString>{} : std::vector<CString>{c.printedOn});
+                  c.printedOn.IsEmpty() ? std::vector<CString> {} : std::vector<CString> {c.printedOn});
         if (c.message) {
             ASSERT_EQ(m_messages->Messages().size(), 1u);
             EXPECT_EQ(m_messages->Messages().front().text, CString(c.message));

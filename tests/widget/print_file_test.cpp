@@ -1,14 +1,18 @@
 // Printing to a file through the real print device: the PDF holds every
 // page, each with its lines in order and nothing else.
 
-#include "support/app_fixture.h"
 #include "support/pdf_pages.h"
+#include "support/print_fixture.h"
 
 #include "app/page_layout.h"
 #include "app/spectrel_doc.h"
 #include "app/spectrel_view.h"
 #include "framework/ui/printing/app_printing.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
+#include "framework/ui/printing/print_preview.h"
 #include "framework/ui/printing/printer_dc.h"
+
+#include "framework/base/standard_ids.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -31,22 +35,28 @@ public:
         name = CString();
         return true;
     }
+    bool RunPrintSetupDialog(QPrinter&, CString&, QWidget*) override { return true; }
     QString dialogFile;
     std::optional<std::pair<int, int>> range;
 };
 
-class PrintFileTest : public AppTest {
+// A context with the printer's metrics that notes the text drawn on it.
+class RecordingPrinterDC : public CPrinterDC {
+public:
+    using CPrinterDC::CPrinterDC;
+    void TextOut(std::int64_t, std::int64_t, std::string_view text) override
+    {
+        lines.push_back(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    QStringList lines;
+};
+
+class PrintFileTest : public PrintFixture<FileChoosingServices> {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        m_installed = std::make_unique<spectrel::ScopedPrintServices>(theApp.GetPrinting(), m_services);
+        PrintFixture::SetUp();
         m_services.dialogFile = m_dir.filePath("from-dialog.pdf");
-    }
-    void TearDown() override
-    {
-        m_installed.reset();
-        AppTest::TearDown();
     }
     // L on the printer the runs use.
     static std::int64_t LinesPerPrintedPage(QPrinter& printer)
@@ -63,8 +73,6 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    FileChoosingServices m_services;
-    std::unique_ptr<spectrel::ScopedPrintServices> m_installed;
 };
 
 QStringList Rows(std::int64_t first, std::int64_t count)
@@ -90,18 +98,14 @@ TEST_F(PrintFileTest, ThePdfHoldsEveryPageWithItsLinesInOrder)
     const std::int64_t n = 2 * perPage + 3;
     const Case cases[] = {
         {"All", n, std::nullopt, {1, 2, 3}},
-        {"pages 2 to 3", n, std::pair{2, 3}, {2, 3}},
-        {"pages 7 to 9 of 3: page 3 once", n, std::pair{7, 9}, {3}},
+        {"pages 2 to 3", n, std::pair {2, 3}, {2, 3}},
+        {"pages 7 to 9 of 3: page 3 once", n, std::pair {7, 9}, {3}},
         {"no line: one blank page", 0, std::nullopt, {1}},
     };
     int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CSpectrelDoc* document = NewDocument();
-        ASSERT_NE(document, nullptr);
-        for (const QString& row : Rows(0, c.lines))
-            document->m_dataLines.Add(row.toStdString());
-        document->m_nLineCount = static_cast<int>(c.lines + 1);
+        ASSERT_NE(DocumentWith(c.lines), nullptr);
         m_services.range = c.range;
         const QString path = PrintToFile(QStringLiteral("run%1.prn").arg(++run));
         EXPECT_TRUE(m_messages->Messages().empty());
@@ -130,6 +134,28 @@ TEST_F(PrintFileTest, ALineWiderThanThePageIsCutAtItsEdge)
     EXPECT_TRUE(pages[0][0].startsWith(QStringLiteral("start"))) << pages[0][0].toStdString();
     EXPECT_FALSE(pages[0][0].endsWith(QStringLiteral("end")));
     EXPECT_LT(pages[0][0].size(), 1000);
+}
+
+TEST_F(PrintFileTest, ThePreviewShowsThePagesThatArePrinted)
+{
+    QPrinter probe(QPrinter::HighResolution);
+    ASSERT_NE(DocumentWith(2 * LinesPerPrintedPage(probe) + 7), nullptr);
+    // The print makes its printer (a file) the selection, which the preview shows.
+    const std::vector<QStringList> printed = PdfPageLines(PrintToFile(QStringLiteral("printed.prn")));
+    Frame()->OnCommand(ID_FILE_PRINT_PREVIEW);
+    ProcessEvents();
+    spectrel::PrintPreview* preview = spectrel::PrintPreview::Of(ActiveChild()->GetSubWindow());
+    ASSERT_NE(preview, nullptr);
+    std::vector<QStringList> shown;
+    for (std::uint32_t page = 1; page <= preview->GetPageCount(); ++page) {
+        RecordingPrinterDC dc(&preview->GetPrinter());
+        preview->DrawPage(dc, page);
+        shown.push_back(dc.lines);
+    }
+    preview->Close();
+    ProcessEvents();
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(printed, shown);
 }
 
 }  // namespace

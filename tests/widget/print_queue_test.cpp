@@ -2,8 +2,8 @@
 // it up as the default printer, its jobs landing as PDF in one file):
 // through the real Print dialog and by the direct print.
 
-#include "support/app_fixture.h"
 #include "support/pdf_pages.h"
+#include "support/print_fixture.h"
 
 #include "app/spectrel_doc.h"
 #include "framework/ui/printing/app_printing.h"
@@ -55,12 +55,10 @@ protected:
             GTEST_SKIP() << "no CUPS queue " << kQueue.toStdString() << " (scripts/print-queue makes it)";
         QFile::remove(kQueueOutput);
     }
-    CSpectrelDoc* DocumentWith(int lines)
+    CSpectrelDoc* DocumentWith(std::int64_t lines)
     {
         CSpectrelDoc* document = NewDocument();
-        for (int i = 0; i < lines; ++i)
-            document->m_dataLines.Add("row" + std::to_string(i));
-        document->m_nLineCount = lines + 1;
+        FillRows(*document, lines);
         return document;
     }
     // The job's pages once the queue has written them.
@@ -85,7 +83,7 @@ TEST_F(PrintQueueTest, APrintThroughTheDialogLandsWithEveryPage)
     keys.PressWhenShown(Qt::Key_Return);
     PressKeys(QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_TRUE(keys.allPages);
-    EXPECT_EQ(keys.fields, (std::vector<int>{1, 65535, 1, 65535}));
+    EXPECT_EQ(keys.fields, (std::vector<int> {1, 65535, 1, 65535}));
     EXPECT_FALSE(keys.selectionOffered);
     const std::vector<QStringList> pages = QueuedPages();
     ASSERT_GE(pages.size(), 2u);
@@ -134,7 +132,7 @@ TEST_F(PrintQueueTest, ADirectPrintToTheNamedQueueOrSaysItCannotStart)
         QFile::remove(kQueueOutput);
         m_messages->Clear();
         theApp.GetPrinting().m_shellPrinter =
-            spectrel::NamedPrinter{CString(c.queue.toUtf8().constData()), "driver", "port"};
+            spectrel::NamedPrinter {CString(c.queue.toUtf8().constData()), "driver", "port"};
         Frame()->OnCommand(ID_FILE_PRINT_DIRECT);
         ProcessEvents();
         theApp.GetPrinting().m_shellPrinter.reset();

@@ -13,6 +13,7 @@
 #include "print_device.h"
 #include "print_info.h"
 #include "print_status_dialog.h"
+#include "qt_print_device.h"
 
 #include "framework/base/standard_ids.h"
 
@@ -182,7 +183,8 @@ bool PrintPages(CView& view, CPrintInfo& info, PrintDevice& device, PrintStatusD
     CDC& dc = device.GetDC();
     const PrintRange range =
         ClampPrintRange(info.GetFromPage(), info.GetToPage(), info.GetMinPage(), info.GetMaxPage());
-    for (std::uint32_t page = range.from;; page = static_cast<std::uint32_t>(static_cast<std::int64_t>(page) + range.step)) {
+    for (std::uint32_t page = range.from;;
+         page = static_cast<std::uint32_t>(static_cast<std::int64_t>(page) + range.step)) {
         info.m_nCurPage = page;
         view.OnPrepareDC(&dc, &info);
         if (!info.m_bContinuePrinting)
@@ -209,7 +211,7 @@ bool PreparePrinting(CPrintInfo& info)
 {
     info.SetFromPage(info.GetMinPage());
     info.SetToPage(info.GetMaxPage());
-    const bool prepared = info.m_bPreview ? PreparePreview(info)
+    const bool prepared = info.m_bPreview  ? PreparePreview(info)
                           : info.m_bDirect ? PrepareDirect(info)
                                            : RunPrintDialog(info);
     if (!prepared || !info.m_pPrinter)
@@ -232,6 +234,7 @@ void RunPrintCommand(CView& view, bool direct)
     if (!direct && !info.m_strOutputFile.IsEmpty() && !PromptOutputFile(info))
         return;
 
+    SetOutputFile(*info.m_pPrinter, info.m_strOutputFile);
     const CDocument* document = view.GetDocument();
     const CString jobName = document ? document->GetTitle() : CString();
     const CString port = info.m_strOutputFile.IsEmpty()

@@ -7,6 +7,15 @@
 
 namespace spectrel {
 
+void SetOutputFile(QPrinter& printer, const CString& path)
+{
+    if (path.IsEmpty())
+        return;
+    printer.setOutputFileName(QFile::decodeName(QByteArray(path.GetString())));
+    // Whatever the name ends in, the print file is a PDF.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+}
+
 QtPrintDevice::QtPrintDevice(QPrinter& printer) : m_printer(printer), m_dc(&printer) {}
 
 QtPrintDevice::~QtPrintDevice()
@@ -18,11 +27,7 @@ QtPrintDevice::~QtPrintDevice()
 bool QtPrintDevice::StartDoc(const CString& jobName, const CString& outputFile)
 {
     m_printer.setDocName(DecodeText(jobName));
-    if (!outputFile.IsEmpty()) {
-        m_printer.setOutputFileName(QFile::decodeName(QByteArray(outputFile.GetString())));
-        // Whatever the name ends in, the print file is a PDF.
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-    }
+    SetOutputFile(m_printer, outputFile);
     if (!m_painter.begin(&m_printer))
         return false;
     m_dc.AttachPainter(&m_painter);

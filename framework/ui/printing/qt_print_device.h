@@ -12,6 +12,10 @@ class QPrinter;
 
 namespace spectrel {
 
+// Sends what `printer` prints to the PDF file `path` (nothing when empty).
+// Done before the job is measured: a file's page may differ from the queue's.
+void SetOutputFile(QPrinter& printer, const CString& path);
+
 class QtPrintDevice : public PrintDevice {
 public:
     explicit QtPrintDevice(QPrinter& printer);
