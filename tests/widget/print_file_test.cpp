@@ -3,6 +3,7 @@
 
 #include "support/pdf_pages.h"
 #include "support/print_fixture.h"
+#include "support/status_dialog_keys.h"
 
 #include "app/page_layout.h"
 #include "app/spectrel_doc.h"
@@ -14,6 +15,7 @@
 
 #include "framework/base/standard_ids.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -134,6 +136,17 @@ TEST_F(PrintFileTest, ALineWiderThanThePageIsCutAtItsEdge)
     EXPECT_TRUE(pages[0][0].startsWith(QStringLiteral("start"))) << pages[0][0].toStdString();
     EXPECT_FALSE(pages[0][0].endsWith(QStringLiteral("end")));
     EXPECT_LT(pages[0][0].size(), 1000);
+}
+
+TEST_F(PrintFileTest, EscDuringTheJobLeavesNoFile)
+{
+    QPrinter probe(QPrinter::HighResolution);
+    ASSERT_NE(DocumentWith(50 * LinesPerPrintedPage(probe)), nullptr);
+    PressEscInStatusDialogWhenShown();
+    const QString path = PrintToFile(QStringLiteral("abandoned.prn"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(m_messages->Messages().empty());
+    EXPECT_TRUE(Frame()->GetWidget()->isEnabled());
 }
 
 TEST_F(PrintFileTest, ThePreviewShowsThePagesThatArePrinted)

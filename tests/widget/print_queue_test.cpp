@@ -4,6 +4,7 @@
 
 #include "support/pdf_pages.h"
 #include "support/print_fixture.h"
+#include "support/status_dialog_keys.h"
 
 #include "app/spectrel_doc.h"
 #include "framework/ui/printing/app_printing.h"
@@ -144,6 +145,17 @@ TEST_F(PrintQueueTest, ADirectPrintToTheNamedQueueOrSaysItCannotStart)
             EXPECT_EQ(m_messages->Messages().front().text, CString("Could not start print job."));
         }
     }
+}
+
+TEST_F(PrintQueueTest, EscDuringTheJobSendsNothingToTheQueue)
+{
+    DocumentWith(50'000);
+    PressEscInStatusDialogWhenShown();
+    Frame()->OnCommand(ID_FILE_PRINT_DIRECT);
+    ProcessEvents();
+    QTest::qWait(1000);
+    EXPECT_FALSE(QFile::exists(kQueueOutput));
+    EXPECT_TRUE(m_messages->Messages().empty());
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 struct DeviceMetrics {
     int width = 600;
     int height = 990;
-    int pitch = 15;      // the height of any text
-    int charWidth = 7;   // the advance of any character
+    int pitch = 15;     // the height of any text
+    int charWidth = 7;  // the advance of any character
 };
 
 struct DrawnText {
@@ -45,7 +45,7 @@ public:
     int setupDialogs = 0;
     std::vector<CFileDialogRequest> fileRequests;
 
-    std::vector<CString> printers{"fake-queue"};
+    std::vector<CString> printers {"fake-queue"};
     CString defaultPrinter = "fake-queue";
     DeviceMetrics metrics;
     bool startSucceeds = true;
