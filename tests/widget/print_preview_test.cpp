@@ -60,8 +60,12 @@ protected:
     static std::vector<std::string> ZoomedOutToolbar(bool next, bool prev, const char* numPage, bool numPageOn)
     {
         const auto state = [](bool on) { return on ? std::string(":on") : std::string(":off"); };
-        return {"&Print...:on",           "&Next Page" + state(next), "Pre&v Page" + state(prev),
-                numPage + state(numPageOn), "Zoom &In:on",              "Zoom &Out:off",
+        return {"&Print...:on",
+                "&Next Page" + state(next),
+                "Pre&v Page" + state(prev),
+                numPage + state(numPageOn),
+                "Zoom &In:on",
+                "Zoom &Out:off",
                 "&Close:on"};
     }
 };
@@ -123,6 +127,31 @@ TEST_F(PrintPreviewTest, EscClosesThePreviewAndTheViewReturns)
     EXPECT_TRUE(view->GetWidget()->isVisible());
 }
 
+TEST_F(PrintPreviewTest, ADocumentClosedDuringThePreviewTakesThePreviewWithIt)
+{
+    struct Case {
+        const char* name;
+        unsigned command;
+    };
+    const Case cases[] = {{"File Close", ID_FILE_CLOSE}, {"Exit", ID_APP_EXIT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentOfPages(2);
+        ASSERT_NE(OpenPreview(), nullptr);
+        Frame()->OnCommand(c.command);
+        ProcessEvents();
+        if (c.command == ID_FILE_CLOSE) {
+            EXPECT_EQ(Frame()->MDIGetActive(), nullptr);
+        } else {
+            EXPECT_EQ(Frame(), nullptr);  // the main window has closed
+            Uninstall();
+            theApp.ExitInstance();
+            ASSERT_TRUE(theApp.InitInstance());
+            Install();
+        }
+    }
+}
+
 TEST_F(PrintPreviewTest, ZoomStepsInAndAClickAtFullSizeGoesBackOut)
 {
     theApp.SetNumPreviewPages(2);
@@ -146,7 +175,7 @@ TEST_F(PrintPreviewTest, ZoomStepsInAndAClickAtFullSizeGoesBackOut)
     note();
     QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, canvas->viewport()->rect().center());
     note();
-    EXPECT_EQ(steps, (std::vector<std::string>{"0 2 ni-", "1 1 -io", "2 1 --o", "0 2 ni-"}));
+    EXPECT_EQ(steps, (std::vector<std::string> {"0 2 ni-", "1 1 -io", "2 1 --o", "0 2 ni-"}));
 }
 
 TEST_F(PrintPreviewTest, PrintClosesThePreviewFirst)
