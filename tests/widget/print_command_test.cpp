@@ -180,6 +180,18 @@ TEST_F(PrintCommandTest, PagesHoldTheirLinesBelowAOneLineMargin)
     }
 }
 
+TEST_F(PrintCommandTest, ADocumentOfMoreThan65535PagesPrintsEveryPage)
+{
+    m_services.metrics.height = 2 * m_services.metrics.pitch;  // one line a page
+    constexpr std::int64_t kLines = 65537;
+    DocumentWith(kLines);
+    Print();
+    ASSERT_EQ(m_services.pages.size(), static_cast<std::size_t>(kLines));
+    ASSERT_EQ(m_services.pages.back().size(), 1u);
+    EXPECT_EQ(m_services.pages.back().front().text, Row(kLines - 1));
+    EXPECT_EQ(m_services.log.back(), "end-doc");
+}
+
 TEST_F(PrintCommandTest, TheRangeIsClampedToThePages)
 {
     struct Case {
