@@ -30,15 +30,15 @@ namespace {
 struct PrintFixture {
     std::unique_ptr<CSpectrelDoc> document = std::make_unique<CSpectrelDoc>();
     std::unique_ptr<CSpectrelView> view;
-    QPrinter printer{QPrinter::HighResolution};
+    QPrinter printer {QPrinter::HighResolution};
 
     explicit PrintFixture(std::int64_t rows)
     {
         char line[32];
         for (std::int64_t i = 0; i < rows; ++i) {
-            const int length = std::snprintf(line, sizeof line, "%.5f\t%.6f",
-                                             4000.0 - static_cast<double>(i % 100000) * 0.0371,
-                                             static_cast<double>(i % 997) / 997.0);
+            const int length =
+                std::snprintf(line, sizeof line, "%.5f\t%.6f", 4000.0 - static_cast<double>(i % 100000) * 0.0371,
+                              static_cast<double>(i % 997) / 997.0);
             document->m_dataLines.Add(std::string_view(line, static_cast<std::size_t>(length)));
         }
         document->m_nLineCount = static_cast<int>(rows + 1);
