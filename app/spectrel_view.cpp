@@ -1,10 +1,15 @@
 #include "spectrel_view.h"
 
+#include "page_layout.h"
 #include "row_layout.h"
 #include "spectrel_doc.h"
 
+#include "framework/ui/printing/print_info.h"
 #include "framework/ui/text/cdc.h"
 #include "res/resource_ids.h"
+
+#include <algorithm>
+#include <limits>
 
 IMPLEMENT_DYNCREATE(CSpectrelView, CScrollView)
 
@@ -67,3 +72,33 @@ void CSpectrelView::OnFilePrint()
 {
     CView::OnFilePrint();
 }
+
+bool CSpectrelView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+void CSpectrelView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    const CSpectrelDoc* document = GetDocument();
+    const std::int64_t lines = document ? document->m_dataLines.GetSize().Get() : 0;
+    const CSize sample = pDC->GetTextExtent(kPrintSample);
+    const std::int64_t pages = PageCount(lines, LinesPerPage(pDC->GetDeviceCaps(VERTRES), sample.cy));
+    pInfo->SetMaxPage(
+        static_cast<std::uint32_t>(std::min<std::int64_t>(pages, std::numeric_limits<std::uint32_t>::max())));
+}
+
+void CSpectrelView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    const CSpectrelDoc* document = GetDocument();
+    if (!document)
+        return;
+    const CStringArray& lines = document->m_dataLines;
+    const CSize sample = pDC->GetTextExtent(kPrintSample);
+    const PageLines page =
+        LinesOfPage(pInfo->m_nCurPage, lines.GetSize().Get(), LinesPerPage(pInfo->m_rectDraw.bottom, sample.cy));
+    for (std::int64_t k = 0; k < page.count; ++k)
+        pDC->TextOut(sample.cx, (k + 1) * sample.cy, lines.ViewAt(spectrel::LineIndex(page.first + k)));
+}
+
+void CSpectrelView::OnEndPrinting(CDC*, CPrintInfo*) {}

@@ -28,8 +28,18 @@ public:
     // The print commands; runs the framework's standard print command.
     virtual void OnFilePrint();
 
+    // Printing (page_layout.h): the standard preparation; the page count
+    // measured on the printer; each page's lines drawn one "2222" pitch
+    // apart below a one-line top margin, "2222" wide from the left.
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
     // The text whose extent gives the row pitch and the left margin.
     static constexpr const char* kSample = "i222";
+    // The same for the printed page.
+    static constexpr const char* kPrintSample = "2222";
 
 private:
     // Extent (m_nWidth, m_nLineCount x pitch) measured on the screen.

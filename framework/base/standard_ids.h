@@ -13,6 +13,19 @@ constexpr unsigned AFX_IDP_FAILED_TO_OPEN_DOC = 0xF101;
 constexpr unsigned AFX_IDP_FAILED_TO_SAVE_DOC = 0xF102;
 constexpr unsigned AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104;
 
+// Printing and print preview strings (numbered by this framework)
+constexpr unsigned AFX_IDP_FAILED_TO_START_PRINT = 0xF140;  // "Could not start print job."
+constexpr unsigned AFX_IDP_COMMAND_FAILURE = 0xF141;        // "Command failed."
+constexpr unsigned AFX_IDS_PRINTTOFILE_CAPTION = 0xF142;
+constexpr unsigned AFX_IDS_PRINTDEFAULTEXT = 0xF143;
+constexpr unsigned AFX_IDS_PRINTDEFAULT = 0xF144;
+constexpr unsigned AFX_IDS_PRINTFILTER = 0xF145;
+constexpr unsigned AFX_IDS_PRINTPAGENUM = 0xF146;
+constexpr unsigned AFX_IDS_PREVIEWPAGEDESC = 0xF147;
+constexpr unsigned AFX_IDS_PRINTSETUP_CAPTION = 0xF148;
+constexpr unsigned AFX_IDS_PRINTSTATUS_FIRST = 0xF150;  // the status dialog's six texts
+constexpr unsigned AFX_IDS_PREVIEW_FIRST = 0xF160;      // the preview toolbar's eight labels
+
 // Commands
 constexpr unsigned ID_SEPARATOR = 0;
 constexpr unsigned ID_FILE_NEW = 57600;

@@ -1,7 +1,8 @@
 // The command table: which commands each state offers through menus,
 // toolbar buttons and keys, and what the menus and the message pane show.
 
-#include "support/app_fixture.h"
+#include "support/fake_print_services.h"
+#include "support/print_fixture.h"
 
 #include "app/spectrel_doc.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
@@ -75,7 +76,8 @@ const std::vector<CommandRow>& CommandTable()
     return rows;
 }
 
-class CommandTableTest : public AppTest, public ::testing::WithParamInterface<bool> {
+// Ctrl+P runs the print command: its dialogs and job go to fake print services.
+class CommandTableTest : public PrintFixture<FakePrintServices>, public ::testing::WithParamInterface<bool> {
 protected:
     // The state under test: no document window, or one active.
     void EnterState()

@@ -2,6 +2,7 @@
 
 #include "doc_template.h"
 #include "framework/ui/frames/frame_wnd.h"
+#include "framework/ui/printing/app_printing.h"
 #include "framework/ui/dialogs/message_box.h"
 #include "framework/ui/resources/resource_loading.h"
 #include "termination_signals.h"
@@ -110,6 +111,8 @@ int CWinApp::ExitInstance()
     m_templates.clear();
     if (!m_bSkipProfileSave)
         SaveStdProfileSettings();
+    // The printer selection lives until the program ends.
+    m_printing.reset();
     return 0;
 }
 
@@ -146,8 +149,6 @@ void CWinApp::OnFileNew()
 // Print Setup comes with the printing commands. Open, the recent files and
 // the profile are in win_app_files.cpp.
 // The printer selection comes with printing; until then the command does nothing.
-void CWinApp::OnFilePrintSetup() {}
-
 void CWinApp::OnAppExit()
 {
     if (m_pMainWnd && m_pMainWnd->GetWidget())

@@ -22,6 +22,9 @@ class CCommandLineInfo;
 class CDocTemplate;
 class CDocument;
 class CWnd;
+namespace spectrel {
+class AppPrinting;
+}
 
 // Show states of the main window.
 constexpr int SW_HIDE = 0;
@@ -109,6 +112,10 @@ public:
     // Set by a register or unregister run: the profile is not saved at exit.
     bool m_bSkipProfileSave = false;
 
+    // Printing: the printer selection and the print services
+    // (printing/app_printing.h); made when first asked for, dropped at exit.
+    spectrel::AppPrinting& GetPrinting();
+
     // Framework handlers of the application's commands.
     void OnFileNew();
     void OnFileOpen();
@@ -129,6 +136,7 @@ private:
     spectrel::MemoryBudget* m_pMemoryBudget = &spectrel::MachineMemoryBudget();
     spectrel::UiHooks m_defaultUiHooks;
     spectrel::UiHooks* m_pUiHooks = &m_defaultUiHooks;
+    std::unique_ptr<spectrel::AppPrinting> m_printing;
     bool m_bIdleHooked = false;
     bool m_bIdlePending = true;
 

@@ -6,6 +6,7 @@
 #include "framework/ui/resources/resource_loading.h"
 #include "framework/ui/text/text_codec.h"
 #include "framework/ui/application/win_app.h"
+#include "framework/ui/printing/print_preview.h"
 
 #include "framework/base/standard_ids.h"
 
@@ -391,4 +392,13 @@ void CMDIFrameWnd::OnClose()
 void CMDIFrameWnd::PostNcDestroy()
 {
     delete this;
+}
+
+CString CMDIFrameWnd::GetMessageString(unsigned nID) const
+{
+    constexpr unsigned kSystemClose = 0xF060;
+    const CMDIChildWnd* active = MDIGetActive();
+    if (nID == kSystemClose && active && spectrel::PrintPreview::Of(active->GetSubWindow()))
+        return spectrel::CommandPrompt(AFX_IDS_PREVIEW_CLOSE);
+    return CFrameWnd::GetMessageString(nID);
 }

@@ -32,6 +32,9 @@ public:
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
 
     CMDIChildWnd* MDIGetActive() const;
+    // The system menu's Close reads "Close print preview mode" while the
+    // active document window shows a print preview.
+    CString GetMessageString(unsigned nID) const override;
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
     // The document windows in the order they were created.

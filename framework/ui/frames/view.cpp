@@ -43,22 +43,6 @@ void CView::OnUpdate(spectrel::DocumentObserver*, long, CObject*)
     Invalidate(true);
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
-
-bool CView::OnPreparePrinting(CPrintInfo*)
-{
-    return false;
-}
-
-void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
-
-void CView::OnPrint(CDC* pDC, CPrintInfo*)
-{
-    OnDraw(pDC);
-}
-
-void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
-
 void CView::Invalidate(bool)
 {
     // A scrolling view draws on its scroll area's viewport, which an update
@@ -83,16 +67,12 @@ void CView::OnPaint(QPaintEvent* event)
 
 bool CView::OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI)
 {
+    if (code == CmdCode::command)
+        m_nCurrentCommand = nID;
     if (CWnd::OnCmdMsg(nID, code, pCmdUI))
         return true;
     return m_pDocument && m_pDocument->OnCmdMsg(nID, code, pCmdUI);
 }
-
-// Printing and print preview are not built yet: the commands sit on the
-// route so that their availability is right, and do nothing.
-void CView::OnFilePrint() {}
-
-void CView::OnFilePrintPreview() {}
 
 void CView::OnNextPaneCmd(unsigned) {}
 

@@ -40,7 +40,9 @@ public:
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     virtual void OnDraw(CDC* pDC) = 0;
 
-    // Printing: the printing framework calls these in this order.
+    // Printing: the printing framework calls these in this order. The
+    // base's OnPrepareDC updates the continue flag of a print run; the
+    // base's OnPreparePrinting refuses, OnPrint draws nothing.
     virtual bool OnPreparePrinting(CPrintInfo* pInfo);
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
@@ -53,8 +55,14 @@ public:
 
     bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
 
+    // The framework's standard preparation (printing/print_loop.h): the
+    // printer of the run, with the Print dialog as the run asks.
+    bool DoPreparePrinting(CPrintInfo* pInfo);
+
 protected:
-    // The standard print commands; the printing framework fills them in.
+    // The standard print commands (printing/view_printing.cpp): Print and
+    // the direct print (told apart by the command being routed), and the
+    // print preview.
     void OnFilePrint();
     void OnFilePrintPreview();
     // Pane switching: a view here is never split, so the rule disables it.
@@ -65,6 +73,8 @@ protected:
 
     CDocument* m_pDocument = nullptr;
     CFrameWnd* m_pFrame = nullptr;
+    // The command being carried out through this view's message map.
+    unsigned m_nCurrentCommand = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -63,3 +63,11 @@ CRect64 CDC::GetClipBox() const
     return {device.left() - m_viewportOrg.x, device.top() - m_viewportOrg.y,
             device.left() + device.width() - m_viewportOrg.x, device.top() + device.height() - m_viewportOrg.y};
 }
+
+int CDC::GetDeviceCaps(int index) const
+{
+    const QPaintDevice* device = m_painter ? m_painter->device() : nullptr;
+    if (!device)
+        return 0;
+    return index == HORZRES ? device->width() : index == VERTRES ? device->height() : 0;
+}

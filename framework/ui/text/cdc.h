@@ -17,6 +17,9 @@
 class QPainter;
 
 constexpr int MM_TEXT = 1;
+// GetDeviceCaps indices: the drawable width and height in device pixels.
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
 
 class CDC {
 public:
@@ -29,13 +32,13 @@ public:
     // Width and height of `text` in the current font: the advance of the
     // text as it is shown (visible_text.h: decoded, a tab one blank cell)
     // and the font's line height.
-    CSize GetTextExtent(std::string_view text) const;
+    virtual CSize GetTextExtent(std::string_view text) const;
     // Draws `text` with the top-left corner of its cell at (x, y), as
     // GetTextExtent measures it. Only the start that can show left of the
     // clip box's right edge is decoded and handed to the painter, so the
     // cost of a call is bounded by the device's width, not the text's
     // length; the picture is the same.
-    void TextOut(std::int64_t x, std::int64_t y, std::string_view text);
+    virtual void TextOut(std::int64_t x, std::int64_t y, std::string_view text);
     // How many characters (UTF-16 units) TextOut has handed to the painter
     // since this context was made.
     std::size_t GetCharactersDrawn() const { return m_charactersDrawn; }
@@ -48,6 +51,14 @@ public:
     CRect64 GetClipBox() const;
 
     virtual bool IsPrinting() const { return false; }
+    // HORZRES, VERTRES: the size of the painter's device (0 for the screen
+    // context); a printer context answers its printable area.
+    virtual int GetDeviceCaps(int index) const;
+
+protected:
+    // A printer context gets its painter when the job starts.
+    void SetPainter(QPainter* painter) { m_painter = painter; }
+    QPainter* GetPainter() const { return m_painter; }
 
 private:
     QPainter* m_painter = nullptr;

@@ -1,0 +1,29 @@
+#pragma once
+// spectrel::PrintDevice: the device of one print job. The printing loop
+// measures and draws through GetDC() and drives the job: StartDoc once,
+// StartPage/EndPage for each page, then EndDoc, or AbortDoc to discard
+// what was printed. A context measures before StartDoc (the begin-printing
+// step runs first); it draws only between StartDoc and the end.
+
+#include "framework/base/cstring.h"
+
+class CDC;
+
+namespace spectrel {
+
+class PrintDevice {
+public:
+    virtual ~PrintDevice() = default;
+
+    virtual CDC& GetDC() = 0;
+    // Starts the job named `jobName`, into `outputFile` when not empty.
+    virtual bool StartDoc(const CString& jobName, const CString& outputFile) = 0;
+    virtual bool StartPage() = 0;
+    virtual bool EndPage() = 0;
+    // Hands the job to the printer or the file.
+    virtual bool EndDoc() = 0;
+    // Discards the job: nothing reaches the printer, no file is left.
+    virtual void AbortDoc() = 0;
+};
+
+}  // namespace spectrel

@@ -1,0 +1,29 @@
+#pragma once
+// The framework's print command and its standard preparation, for a view.
+//
+// RunPrintCommand: a new CPrintInfo (direct for ID_FILE_PRINT_DIRECT), the
+// view's OnPreparePrinting, the "Print to File" dialog when the Print
+// dialog chose a file, OnBeginPrinting on the job's device, then with the
+// main window disabled and the status dialog up: the job started, for each
+// page of the clamped range OnPrepareDC (the continue flag), StartPage,
+// OnPrepareDC, OnPrint, EndPage and the pending input processed; Cancel
+// in the status dialog or a page that fails abandons the job. Last the
+// main window is enabled, OnEndPrinting runs and the dialog closes. Only
+// a job that cannot start says so ("Could not start print job.").
+//
+// PreparePrinting: the printer of the run. A preview takes the selection,
+// else the default printer, else the Print Setup dialog's choice; a direct
+// print the printer named by the shell request, the selection or the
+// default, with the Print dialog only when there is no printer at all; a
+// Print shows the Print dialog over the selection (again when the chosen
+// printer has gone), and the choice becomes the selection.
+
+class CView;
+struct CPrintInfo;
+
+namespace spectrel {
+
+void RunPrintCommand(CView& view, bool direct);
+bool PreparePrinting(CPrintInfo& info);
+
+}  // namespace spectrel

@@ -1,0 +1,161 @@
+// Printing on a real CUPS queue, "spectrel-test" (scripts/print-queue sets
+// it up as the default printer, its jobs landing as PDF in one file):
+// through the real Print dialog and by the direct print.
+
+#include "support/pdf_pages.h"
+#include "support/print_fixture.h"
+#include "support/status_dialog_keys.h"
+
+#include "app/spectrel_doc.h"
+#include "framework/ui/printing/app_printing.h"
+
+#include "framework/base/standard_ids.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kQueue = QStringLiteral("spectrel-test");
+const QString kQueueOutput = QStringLiteral("/tmp/spectrel-queue/out.pdf");
+
+// Presses `key` in the next modal dialog once it is up, and notes how the
+// dialog was set up.
+struct DialogKeys {
+    void PressWhenShown(Qt::Key key)
+    {
+        QTimer::singleShot(50, [this, key] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) {
+                PressWhenShown(key);
+                return;
+            }
+            if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
+                allPages = print->printRange() == QAbstractPrintDialog::AllPages;
+                fields = {print->fromPage(), print->toPage(), print->minPage(), print->maxPage()};
+                selectionOffered = print->testOption(QAbstractPrintDialog::PrintSelection);
+            }
+            QTest::keyClick(dialog, key);
+        });
+    }
+    bool allPages = false;
+    std::vector<int> fields;
+    bool selectionOffered = true;
+};
+
+class PrintQueueTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        if (!QPrinterInfo::availablePrinterNames().contains(kQueue))
+            GTEST_SKIP() << "no CUPS queue " << kQueue.toStdString() << " (scripts/print-queue makes it)";
+        QFile::remove(kQueueOutput);
+    }
+    CSpectrelDoc* DocumentWith(std::int64_t lines)
+    {
+        CSpectrelDoc* document = NewDocument();
+        FillRows(*document, lines);
+        return document;
+    }
+    // The job's pages once the queue has written them.
+    static std::vector<QStringList> QueuedPages()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<QStringList> pages;
+        while (clock.elapsed() < 15000) {
+            if (QFile::exists(kQueueOutput) && !(pages = PdfPageLines(kQueueOutput)).empty())
+                return pages;
+            QTest::qWait(50);
+        }
+        return pages;
+    }
+};
+
+TEST_F(PrintQueueTest, APrintThroughTheDialogLandsWithEveryPage)
+{
+    DocumentWith(400);
+    DialogKeys keys;
+    keys.PressWhenShown(Qt::Key_Return);
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(keys.allPages);
+    EXPECT_EQ(keys.fields, (std::vector<int> {1, 65535, 1, 65535}));
+    EXPECT_FALSE(keys.selectionOffered);
+    const std::vector<QStringList> pages = QueuedPages();
+    ASSERT_GE(pages.size(), 2u);
+    QStringList all;
+    for (const QStringList& page : pages)
+        all += page;
+    ASSERT_EQ(all.size(), 400);
+    EXPECT_EQ(all.front(), "row0");
+    EXPECT_EQ(all.back(), "row399");
+    EXPECT_TRUE(m_messages->Messages().empty());
+}
+
+TEST_F(PrintQueueTest, EscInTheDialogPrintsNothing)
+{
+    DocumentWith(10);
+    DialogKeys keys;
+    keys.PressWhenShown(Qt::Key_Escape);
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_P));
+    QTest::qWait(500);
+    EXPECT_FALSE(QFile::exists(kQueueOutput));
+    EXPECT_TRUE(m_messages->Messages().empty());
+}
+
+TEST_F(PrintQueueTest, ADirectPrintUsesTheDefaultQueueWithoutADialog)
+{
+    DocumentWith(100);
+    Frame()->OnCommand(ID_FILE_PRINT_DIRECT);
+    ProcessEvents();
+    const std::vector<QStringList> pages = QueuedPages();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.front().front(), "row0");
+    EXPECT_TRUE(m_messages->Messages().empty());
+}
+
+TEST_F(PrintQueueTest, ADirectPrintToTheNamedQueueOrSaysItCannotStart)
+{
+    struct Case {
+        const char* name;
+        QString queue;
+        bool lands;
+    };
+    const Case cases[] = {{"the test queue", kQueue, true}, {"a queue that is not there", "no-such-queue", false}};
+    DocumentWith(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(kQueueOutput);
+        m_messages->Clear();
+        theApp.GetPrinting().m_shellPrinter =
+            spectrel::NamedPrinter {CString(c.queue.toUtf8().constData()), "driver", "port"};
+        Frame()->OnCommand(ID_FILE_PRINT_DIRECT);
+        ProcessEvents();
+        theApp.GetPrinting().m_shellPrinter.reset();
+        if (c.lands) {
+            EXPECT_EQ(QueuedPages().size(), 1u);
+            EXPECT_TRUE(m_messages->Messages().empty());
+        } else {
+            ASSERT_EQ(m_messages->Messages().size(), 1u);
+            EXPECT_EQ(m_messages->Messages().front().text, CString("Could not start print job."));
+        }
+    }
+}
+
+TEST_F(PrintQueueTest, EscDuringTheJobSendsNothingToTheQueue)
+{
+    DocumentWith(50'000);
+    PressEscInStatusDialogWhenShown();
+    Frame()->OnCommand(ID_FILE_PRINT_DIRECT);
+    ProcessEvents();
+    QTest::qWait(1000);
+    EXPECT_FALSE(QFile::exists(kQueueOutput));
+    EXPECT_TRUE(m_messages->Messages().empty());
+}
+
+}  // namespace
