@@ -30,9 +30,11 @@ bool CSpectrelApp::InitInstance()
     RegisterDocumentTemplates();
     if (!CreateMainFrame())
         return false;
-    // Dropped files, the DDE names and the shell registration come here with
-    // the shell integration.
-    if (!OpenFileNamedOnCommandLine())
+    ConnectToShell();
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    // A command line without a file name carries out nothing.
+    if (!cmdInfo.m_strFileName.IsEmpty() && !ProcessShellCommand(cmdInfo))
         return false;
     ShowMainWindow();
     return true;
@@ -59,11 +61,11 @@ bool CSpectrelApp::CreateMainFrame()
     return true;
 }
 
-bool CSpectrelApp::OpenFileNamedOnCommandLine()
+void CSpectrelApp::ConnectToShell()
 {
-    CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
-    return cmdInfo.m_strFileName.IsEmpty() || ProcessShellCommand(cmdInfo);
+    m_pMainWnd->DragAcceptFiles();
+    EnableShellOpen();
+    RegisterShellFileTypes(true);
 }
 
 void CSpectrelApp::OnAppAbout()

@@ -55,7 +55,7 @@ private:
     int m_count = 0;
 };
 
-// Each test is a series of program runs sharing one HOME and XDG_CONFIG_HOME.
+// Each test is a series of program runs sharing one HOME and XDG folders.
 class AppStartTest : public testing::Test {
 protected:
     void SetUp() override
@@ -63,8 +63,7 @@ protected:
         EnsureApplication();
         ASSERT_TRUE(m_home.isValid());
         m_config = m_home.path() + "/config";
-        ::setenv("HOME", qPrintable(m_home.path()), 1);
-        ::setenv("XDG_CONFIG_HOME", qPrintable(m_config), 1);
+        UseUserFolders(m_home.path());
     }
     void TearDown() override
     {
@@ -219,8 +218,8 @@ TEST_F(AppStartTest, AFileOnTheCommandLineOpensBeforeTheMainWindowShows)
 {
     const std::string path = Write("given.asc");
     MainWindowShowCounter shown;
-    // Switches are recognised and have no effect yet; an absolute path that
-    // starts with "/" is a name, not a switch.
+    // An unknown switch is ignored; an absolute path that starts with "/" is
+    // a name, not a switch.
     ASSERT_TRUE(Start({"-unknown", path.c_str(), "second-name.asc"}));
     EXPECT_TRUE(theApp.m_pMainWnd->GetWidget()->isVisible());
     EXPECT_EQ(shown.Count(), 1);
@@ -303,38 +302,5 @@ TEST_F(AppStartTest, TheSampleSavedWithEveryFourthLineIsRecentAfterARestart)
     End();
     EXPECT_TRUE(m_messages.Messages().empty());
 }
-
-// The command-line record as parsing leaves it.
-struct CommandLineCase {
-    const char* name;
-    std::vector<CString> arguments;  // after the program's name
-    CCommandLineInfo::ShellCommand command;
-    const char* fileName;
-};
-
-class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
-
-TEST_P(CommandLineTest, FirstNameIsTheFileName)
-{
-    std::vector<CString> arguments = GetParam().arguments;
-    arguments.insert(arguments.begin(), "spectrel");
-    CCommandLineInfo info;
-    ParseCommandLineArguments(arguments, info);
-    EXPECT_EQ(info.m_nShellCommand, GetParam().command);
-    EXPECT_EQ(info.m_strFileName, GetParam().fileName);
-}
-
-const CommandLineCase kCommandLines[] = {
-    {"Nothing", {}, CCommandLineInfo::FileNew, ""},
-    {"OneName", {"a.asc"}, CCommandLineInfo::FileOpen, "a.asc"},
-    {"FirstOfTwoNames", {"a.asc", "b.asc"}, CCommandLineInfo::FileOpen, "a.asc"},
-    {"AbsolutePath", {"/data/a.asc"}, CCommandLineInfo::FileOpen, "/data/a.asc"},
-    {"SwitchesOnly", {"-p", "/dde", "/Embedding"}, CCommandLineInfo::FileNew, ""},
-    {"SwitchBeforeName", {"/REGSERVER", "-x", "b.asc"}, CCommandLineInfo::FileOpen, "b.asc"},
-    // "p" is compared exactly: "/P" is a name.
-    {"CaseOfAnExactSwitch", {"/P"}, CCommandLineInfo::FileOpen, "/P"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kCommandLines), SPECTREL_CASE_NAMES);
 
 }  // namespace

@@ -143,13 +143,17 @@ void CWinApp::OnTerminationSignal()
 
 int AfxWinMain(CWinApp& app, int argc, char** argv)
 {
+    // Qt's own options (-style, -display, ...) leave argv here. The
+    // program ends with its main frame alone, not with the last window: a
+    // run whose main window stays hidden may show message boxes.
     QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     const spectrel::TerminationSignals termination([&app] { app.OnTerminationSignal(); });
     app.SetCommandLine(std::vector<CString>(argv, argv + argc));
     app.LoadSysPolicies();
     if (!app.InitInstance()) {
         app.ExitInstance();
-        return 1;
+        return app.GetEarlyExitStatus();
     }
     return app.Run();
 }
