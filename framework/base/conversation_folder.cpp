@@ -1,5 +1,6 @@
 #include "conversation_folder.h"
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +75,17 @@ std::vector<std::string> ListInstanceSockets(const std::string& folder)
     }
     std::sort(sockets.begin(), sockets.end());
     return sockets;
+}
+
+void RemoveStaleSockets(const std::string& folder)
+{
+    for (const std::string& socket : ListInstanceSockets(folder)) {
+        const std::string name = std::filesystem::path(socket).stem().string();
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str(), &end, 10);
+        if (pid > 0 && end && *end == '\0' && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlink(socket.c_str());
+    }
 }
 
 bool PeerIsSameUser(int fd)

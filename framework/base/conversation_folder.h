@@ -22,6 +22,10 @@ bool EnsurePrivateFolder(const std::string& folder, std::string& error);
 // The socket of the instance with process id `pid`.
 std::string InstanceSocketPath(const std::string& folder, long pid);
 
+// Removes the sockets of instances whose process is gone (a crash leaves
+// its socket behind; it would refuse every connection).
+void RemoveStaleSockets(const std::string& folder);
+
 // The instance sockets in `folder`, sorted by name.
 std::vector<std::string> ListInstanceSockets(const std::string& folder);
 

@@ -41,7 +41,14 @@ const ParseCase kCases[] = {
      "port",
      false,
      true},
-    {"print to fills in order", {"/pt", "a.asc", "queue"}, CCommandLineInfo::FilePrintTo, "a.asc", "queue", "", "", false,
+    {"print to fills in order",
+     {"/pt", "a.asc", "queue"},
+     CCommandLineInfo::FilePrintTo,
+     "a.asc",
+     "queue",
+     "",
+     "",
+     false,
      true},
     {"names before pt stay unused",
      {"a.asc", "early", "/pt", "queue"},
@@ -75,8 +82,15 @@ const ParseCase kCases[] = {
     {"dash alone is a switch", {"-", "a.asc"}, CCommandLineInfo::FileOpen, "a.asc", "", "", "", false, true},
     {"slash unknown is a name", {"/x", "a.asc"}, CCommandLineInfo::FileOpen, "/x", "", "", "", false, true},
     {"switches only", {"-p", "/dde", "/Embedding"}, CCommandLineInfo::FileDDE, "", "", "", "", true, false},
-    {"register before unknown", {"/REGSERVER", "-x", "b.asc"}, CCommandLineInfo::AppRegister, "b.asc", "", "", "",
-     false, true},
+    {"register before unknown",
+     {"/REGSERVER", "-x", "b.asc"},
+     CCommandLineInfo::AppRegister,
+     "b.asc",
+     "",
+     "",
+     "",
+     false,
+     true},
 };
 
 class CommandLineParse : public ::testing::TestWithParam<ParseCase> {};
@@ -84,7 +98,7 @@ class CommandLineParse : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(CommandLineParse, FillsTheRecord)
 {
     const ParseCase& c = GetParam();
-    std::vector<CString> arguments{CString("spectrel")};
+    std::vector<CString> arguments {CString("spectrel")};
     for (const char* argument : c.arguments)
         arguments.emplace_back(argument);
     CCommandLineInfo info;
@@ -108,9 +122,15 @@ struct SwitchCase {
 
 // What makes "/text" a switch: a switch text in any letter case.
 const SwitchCase kSwitchCases[] = {
-    {"pt", "pt", true},        {"Pt", "Pt", true},          {"dde", "dde", true},
-    {"DDE", "DDE", true},      {"register", "register", true}, {"Embedding upper", "EMBEDDING", true},
-    {"path segment", "home", false}, {"empty", "", false},      {"p with tail", "px", false},
+    {"pt", "pt", true},
+    {"Pt", "Pt", true},
+    {"dde", "dde", true},
+    {"DDE", "DDE", true},
+    {"register", "register", true},
+    {"Embedding upper", "EMBEDDING", true},
+    {"path segment", "home", false},
+    {"empty", "", false},
+    {"p with tail", "px", false},
 };
 
 class KnownSwitch : public ::testing::TestWithParam<SwitchCase> {};

@@ -43,11 +43,9 @@ struct ShellConversationServer::Conversation {
     bool initiated = false;
 };
 
-ShellConversationServer::ShellConversationServer(QObject* parent, const CString& application,
-                                                 CommandHandler onCommand, Permission mayExecute)
-    : QObject(parent),
-      m_application(application),
-      m_onCommand(std::move(onCommand)),
+ShellConversationServer::ShellConversationServer(QObject* parent, const CString& application, CommandHandler onCommand,
+                                                 Permission mayExecute)
+    : QObject(parent), m_application(application), m_onCommand(std::move(onCommand)),
       m_mayExecute(std::move(mayExecute))
 {
 }
@@ -61,6 +59,7 @@ bool ShellConversationServer::Listen(const std::string& folder, const std::strin
         return false;
     auto server = std::make_unique<QLocalServer>(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
+    conv::RemoveStaleSockets(folder);
     const QString path = QString::fromStdString(socketPath);
     QLocalServer::removeServer(path);
     if (!server->listen(path))

@@ -105,13 +105,14 @@ RegistrationResult WriteShellRegistration(ShellRegistrationNames names, const QI
     bool entryChanged = false;
     bool otherChanged = false;
     result.complete =
-        WriteIfDifferent(MimePackagePath(folders, names), QByteArray::fromStdString(MimePackageXml(names)), mimeChanged) &&
+        WriteIfDifferent(MimePackagePath(folders, names), QByteArray::fromStdString(MimePackageXml(names)),
+                         mimeChanged) &&
         WriteIfDifferent(DocumentIconPath(folders, names), PngBytes(documentIcon), otherChanged) &&
         WriteIfDifferent(DesktopEntryPath(folders, names), QByteArray::fromStdString(DesktopEntryText(names)),
                          entryChanged) &&
         WriteIfDifferent(MimeAppsPath(folders),
-                         QByteArray::fromStdString(MimeAppsWithDefault(
-                             currentMimeApps, MimeTypeName(names.fileTypeId), DesktopEntryName(names.fileTypeId))),
+                         QByteArray::fromStdString(MimeAppsWithDefault(currentMimeApps, MimeTypeName(names.fileTypeId),
+                                                                       DesktopEntryName(names.fileTypeId))),
                          otherChanged);
     if (mimeChanged)
         RunQuietly("update-mime-database", folders.dataHome + "/mime");

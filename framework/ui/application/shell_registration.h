@@ -33,8 +33,8 @@ QString DocumentIconPath(const RegistrationFolders& folders, const ShellRegistra
 QString MimeAppsPath(const RegistrationFolders& folders);
 
 struct RegistrationResult {
-    bool complete = false;     // every file is as it should be
-    bool changed = false;      // something was written
+    bool complete = false;  // every file is as it should be
+    bool changed = false;   // something was written
 };
 
 // Writes the registration as above; `names.entryPath` and `names.iconPath`

@@ -4,6 +4,7 @@
 #include "framework/ui/frames/frame_wnd.h"
 #include "framework/ui/dialogs/message_box.h"
 #include "framework/ui/resources/resource_loading.h"
+#include "shell_conversation_server.h"
 #include "termination_signals.h"
 
 #include "framework/base/standard_ids.h"
@@ -71,6 +72,7 @@ bool CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
+    m_pShellServer.reset();
     CloseAllDocuments();
     if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) {
         m_pMainWnd = nullptr;

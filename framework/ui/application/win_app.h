@@ -18,6 +18,9 @@ class CCommandLineInfo;
 class CDocTemplate;
 class CDocument;
 class CWnd;
+namespace spectrel {
+class ShellConversationServer;
+}
 
 // Show states of the main window; -1 is none in particular.
 constexpr int SW_HIDE = 0;
@@ -144,6 +147,9 @@ private:
     int m_nKeptCmdShow = SW_SHOWDEFAULT;
     bool m_bCmdShowKept = false;
     int m_nEarlyExitStatus = 1;
+    // Serves the main window while it lives; gone (and its socket with it)
+    // at exit.
+    std::unique_ptr<spectrel::ShellConversationServer> m_pShellServer;
     bool m_bIdleHooked = false;
     bool m_bIdlePending = true;
 

@@ -73,8 +73,8 @@ bool CWinApp::OnDDECommand(const CString& text)
     }
 
     CCommandLineInfo request;
-    request.m_nShellCommand = command->verb == DdeCommand::Print ? CCommandLineInfo::FilePrint
-                                                                 : CCommandLineInfo::FilePrintTo;
+    request.m_nShellCommand =
+        command->verb == DdeCommand::Print ? CCommandLineInfo::FilePrint : CCommandLineInfo::FilePrintTo;
     request.m_strFileName = command->fileName;
     request.m_strPrinterName = command->printerName;
     request.m_strDriverName = command->driverName;

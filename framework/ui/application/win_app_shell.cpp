@@ -122,17 +122,15 @@ bool CWinApp::MayCarryOutShellCommand() const
 
 void CWinApp::EnableShellOpen()
 {
-    QWidget* widget = m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr;
-    if (!widget)
+    if (!m_pMainWnd || !m_pMainWnd->GetWidget())
         return;
-    // The server lives with the main window; without a trusted folder the
-    // program runs without it.
-    auto* server = new spectrel::ShellConversationServer(
-        widget, GetShellOpenName(), [this](const CString& command) { OnDDECommand(command); },
+    // Without a trusted folder the program runs without the server.
+    auto server = std::make_unique<spectrel::ShellConversationServer>(
+        nullptr, GetShellOpenName(), [this](const CString& command) { OnDDECommand(command); },
         [this] { return MayCarryOutShellCommand(); });
     const std::string folder = spectrel::conversation::SocketFolder();
-    if (!server->Listen(folder, spectrel::conversation::InstanceSocketPath(folder, ::getpid())))
-        delete server;
+    if (server->Listen(folder, spectrel::conversation::InstanceSocketPath(folder, ::getpid())))
+        m_pShellServer = std::move(server);
 }
 
 bool CWinApp::RegisterShellFileTypes(bool)

@@ -33,8 +33,7 @@ std::vector<std::string> SplitLines(const std::string& text)
 }
 
 // Sets `key`=`value` in `group` of `lines`, adding the group when missing.
-void SetKey(std::vector<std::string>& lines, const std::string& group, const std::string& key,
-            const std::string& value)
+void SetKey(std::vector<std::string>& lines, const std::string& group, const std::string& key, const std::string& value)
 {
     std::size_t i = 0;
     while (i < lines.size() && lines[i] != group)
@@ -178,8 +177,7 @@ std::string DesktopEntryText(const ShellRegistrationNames& names)
     return entry.str();
 }
 
-std::string MimeAppsWithDefault(const std::string& current, const std::string& mimeType,
-                                const std::string& entryName)
+std::string MimeAppsWithDefault(const std::string& current, const std::string& mimeType, const std::string& entryName)
 {
     std::vector<std::string> lines = SplitLines(current);
     const std::string added = entryName + ";";

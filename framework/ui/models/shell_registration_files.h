@@ -16,13 +16,13 @@
 namespace spectrel {
 
 struct ShellRegistrationNames {
-    std::string fileTypeId;    // "Spectrel.Document"
-    std::string fileTypeName;  // the comment shown for the type
-    std::string extension;     // ".asc"
-    std::string programPath;   // the program that serves the conversation
-    std::string shellToolPath; // the shell's side (spectrel-shell)
-    std::string entryPath;     // where the desktop entry itself lives
-    std::string iconPath;      // the document icon's file
+    std::string fileTypeId;     // "Spectrel.Document"
+    std::string fileTypeName;   // the comment shown for the type
+    std::string extension;      // ".asc"
+    std::string programPath;    // the program that serves the conversation
+    std::string shellToolPath;  // the shell's side (spectrel-shell)
+    std::string entryPath;      // where the desktop entry itself lives
+    std::string iconPath;       // the document icon's file
 };
 
 // "application/x-" and the file-type id in lower case.
@@ -32,9 +32,9 @@ std::string DesktopEntryName(const std::string& fileTypeId);
 
 // The conversation texts and commands of the verbs, as registered.
 struct ShellVerb {
-    const char* verb;      // "open", "print", "printto"
-    const char* keyName;   // the X- key's part: "Open", "Print", "PrintTo"
-    const char* ddeexec;   // the conversation text
+    const char* verb;     // "open", "print", "printto"
+    const char* keyName;  // the X- key's part: "Open", "Print", "PrintTo"
+    const char* ddeexec;  // the conversation text
 };
 extern const ShellVerb kShellVerbs[3];
 // The X- keys of the desktop entry for `verb`.
@@ -47,8 +47,7 @@ std::string DesktopEntryText(const ShellRegistrationNames& names);
 // `current` (the file as it is, maybe empty) with the type's default set to
 // `entryName`, every other line kept. Answers `current` itself when it
 // already names it.
-std::string MimeAppsWithDefault(const std::string& current, const std::string& mimeType,
-                                const std::string& entryName);
+std::string MimeAppsWithDefault(const std::string& current, const std::string& mimeType, const std::string& entryName);
 
 // One argument of an Exec line: in double quotes, with the double quote,
 // backquote, dollar and backslash escaped, then escaped again as a desktop-entry string (\ doubled) and
