@@ -71,7 +71,7 @@ TEST(ConversationFolder, SocketsListedAndStaleOnesRemoved)
     const TempDir dir;
     auto makeSocket = [&dir](const std::string& name) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
+        sockaddr_un address {};
         address.sun_family = AF_UNIX;
         const std::string path = dir / name;
         std::strcpy(address.sun_path, path.c_str());
@@ -84,10 +84,9 @@ TEST(ConversationFolder, SocketsListedAndStaleOnesRemoved)
     const int liveFd = makeSocket(live);
     const int goneFd = makeSocket(gone);
     dir.Write("notes.sock", "a file, not a socket");
-    EXPECT_EQ(conv::ListInstanceSockets(dir.Path().string()),
-              (std::vector<std::string>{dir / gone, dir / live}));
+    EXPECT_EQ(conv::ListInstanceSockets(dir.Path().string()), (std::vector<std::string> {dir / gone, dir / live}));
     conv::RemoveStaleSockets(dir.Path().string());
-    EXPECT_EQ(conv::ListInstanceSockets(dir.Path().string()), std::vector<std::string>{dir / live});
+    EXPECT_EQ(conv::ListInstanceSockets(dir.Path().string()), std::vector<std::string> {dir / live});
     ::close(liveFd);
     ::close(goneFd);
 }
@@ -111,7 +110,7 @@ TEST(ConversationFolder, PeerOfAnotherUserIsToldApart)
     ::chmod(dir.Path().c_str(), 0755);
     const std::string path = dir / "peer.sock";
     const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, path.c_str());
     ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);

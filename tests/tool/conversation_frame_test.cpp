@@ -18,7 +18,7 @@ TEST(ConversationFrame, MessagesComeOutWholeWhateverTheChunks)
     const std::string stream = conv::EncodeFrame(conv::Kind::Initiate, conv::InitiateBody("spectrel", "system")) +
                                conv::EncodeFrame(conv::Kind::Execute, execute) +
                                conv::EncodeFrame(conv::Kind::Terminate, "");
-    for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, stream.size()}) {
+    for (const std::size_t chunk : {std::size_t {1}, std::size_t {3}, stream.size()}) {
         conv::FrameReader reader;
         std::vector<conv::Message> messages;
         for (std::size_t at = 0; at < stream.size(); at += chunk) {
@@ -61,16 +61,19 @@ const BadFrame kBadFrames[] = {
     {"huge", std::string("\xFF\xFF\xFF\xFF", 4), conv::FrameReader::Status::Oversized},
     {"empty frame", std::string("\x00\x00\x00\x00", 4), conv::FrameReader::Status::Malformed},
     {"unknown kind", std::string("\x00\x00\x00\x01Z", 5), conv::FrameReader::Status::Malformed},
-    {"at the limit, not all there", std::string("\x00\x00\x10\x00" "E", 5), conv::FrameReader::Status::Incomplete},
+    {"at the limit, not all there",
+     std::string("\x00\x00\x10\x00"
+                 "E",
+                 5),
+     conv::FrameReader::Status::Incomplete},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ConversationBadFrame, ::testing::ValuesIn(kBadFrames),
-                         [](const auto& row) {
-                             std::string name;
-                             for (const char ch : std::string(row.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ConversationBadFrame, ::testing::ValuesIn(kBadFrames), [](const auto& row) {
+    std::string name;
+    for (const char ch : std::string(row.param.name))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
 
 TEST(ConversationFrame, InitiateWithoutSeparatorIsRefused)
 {

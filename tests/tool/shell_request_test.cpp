@@ -62,7 +62,7 @@ class ShellRequestTest : public ::testing::TestWithParam<RequestCase> {};
 TEST_P(ShellRequestTest, ReadsOnlyTheRegisteredForms)
 {
     const TempDir dir;
-    std::vector<std::string> arguments{"--entry", dir.Write("entry.desktop", kEntry)};
+    std::vector<std::string> arguments {"--entry", dir.Write("entry.desktop", kEntry)};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     std::string error;
     const std::optional<Request> request = ParseRequest(arguments, error);

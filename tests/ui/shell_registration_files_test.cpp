@@ -54,8 +54,7 @@ const MimeAppsCase kMimeAppsCases[] = {
     {"already ours is left byte for byte",
      "# mine\n[Added Associations]\napplication/x-t=t.desktop;\n[Default Applications]\napplication/x-t=t.desktop",
      "# mine\n[Added Associations]\napplication/x-t=t.desktop;\n[Default Applications]\napplication/x-t=t.desktop"},
-    {"key in another group does not count",
-     "[Removed Associations]\napplication/x-t=t.desktop\n",
+    {"key in another group does not count", "[Removed Associations]\napplication/x-t=t.desktop\n",
      "[Removed Associations]\napplication/x-t=t.desktop\n\n[Default Applications]\napplication/x-t=t.desktop\n\n"
      "[Added Associations]\napplication/x-t=t.desktop;\n"},
 };
@@ -71,8 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Table, MimeApps, ::testing::ValuesIn(kMimeAppsCases), S
 
 ShellRegistrationNames Names()
 {
-    return {"Spectrel.Document", "Spectrel.Document", ".asc", "/opt/my apps/spectrel", "/opt/my apps/spectrel-shell",
-            "/home/u/.local/share/applications/spectrel-document.desktop", "/home/u/icon.png"};
+    return {"Spectrel.Document",
+            "Spectrel.Document",
+            ".asc",
+            "/opt/my apps/spectrel",
+            "/opt/my apps/spectrel-shell",
+            "/home/u/.local/share/applications/spectrel-document.desktop",
+            "/home/u/icon.png"};
 }
 
 TEST(ShellRegistrationFiles, DesktopEntryCarriesEveryVerbAsData)
@@ -87,8 +91,9 @@ TEST(ShellRegistrationFiles, DesktopEntryCarriesEveryVerbAsData)
         {"X-Spectrel-PrintTo-Command", "/opt/my apps/spectrel /dde"},
         {"X-Spectrel-DefaultIcon", "/opt/my apps/spectrel,1"},
         {"MimeType", "application/x-spectrel.document;"},
-        {"Exec", "\"/opt/my apps/spectrel-shell\" --entry "
-                 "\"/home/u/.local/share/applications/spectrel-document.desktop\" open %f"},
+        {"Exec",
+         "\"/opt/my apps/spectrel-shell\" --entry "
+         "\"/home/u/.local/share/applications/spectrel-document.desktop\" open %f"},
     };
     for (const auto& [key, value] : expected) {
         ASSERT_TRUE(keys.count(key)) << key;

@@ -53,6 +53,7 @@ CWinApp::~CWinApp()
 
 bool CWinApp::InitInstance()
 {
+    ResetShellState();
     AfxSetMessageBoxCaption(m_pszAppName);
     if (!m_bIdleHooked) {
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {

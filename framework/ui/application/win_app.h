@@ -138,6 +138,9 @@ public:
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
 private:
+    // The shell's state as a run starts (win_app_shell.cpp).
+    void ResetShellState();
+
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     spectrel::StdProfileSettings m_profileSettings;
     std::vector<CString> m_commandLine;

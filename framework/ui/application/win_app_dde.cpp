@@ -59,7 +59,9 @@ bool CWinApp::OnDDECommand(const CString& text)
 
     if (command->verb == DdeCommand::Open) {
         if (widget) {
-            const bool plain = m_nCmdShow == -1 || m_nCmdShow == SW_SHOWNORMAL;
+            // A program started from the desktop has the default show state,
+            // which is the normal one here.
+            const bool plain = m_nCmdShow == -1 || m_nCmdShow == SW_SHOWNORMAL || m_nCmdShow == SW_SHOWDEFAULT;
             ShowWithState(widget, plain ? (widget->isMinimized() ? SW_RESTORE : SW_SHOW) : m_nCmdShow);
             if (m_nCmdShow != SW_MINIMIZE) {
                 widget->raise();

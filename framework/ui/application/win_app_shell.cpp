@@ -45,6 +45,16 @@ bool RemoveProfile(const CString& company, const CString& application)
 
 }  // namespace
 
+void CWinApp::ResetShellState()
+{
+    m_nCmdShow = SW_SHOWDEFAULT;
+    m_bUserControl = true;
+    m_bCmdShowKept = false;
+    m_bSkipProfileSave = false;
+    m_pCmdInfo = nullptr;
+    m_nEarlyExitStatus = 1;
+}
+
 void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
     ParseCommandLineArguments(m_commandLine, info);
