@@ -157,7 +157,8 @@ TEST_F(ShellConversationTest, NothingIsCarriedOutWhileAModalWindowIsUp)
     EXPECT_FALSE(theApp.MayCarryOutShellCommand());
     // Acknowledged all the same, then dropped.
     const std::string path = Write("given.asc");
-    EXPECT_EQ(BesideTheLoop([&] { return spectrel::shell::Converse(SocketPath(), Application(), "[open(\"" + path + "\")]"); }),
+    EXPECT_EQ(BesideTheLoop(
+                  [&] { return spectrel::shell::Converse(SocketPath(), Application(), "[open(\"" + path + "\")]"); }),
               Outcome::Done);
     EXPECT_EQ(DocumentCount(), 0u);
     dialog.close();
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ConversationTest, testing::ValuesIn(kConversatio
 bool ClosedAfter(const std::string& bytes)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     const std::string path = conv::InstanceSocketPath(conv::SocketFolder(), ::getpid());
     std::strcpy(address.sun_path, path.c_str());
@@ -218,7 +219,7 @@ bool ClosedAfter(const std::string& bytes)
         return false;
     }
     (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    timeval timeout{5, 0};
+    timeval timeout {5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     char answer[16];
     const ssize_t n = ::recv(fd, answer, sizeof answer, 0);
@@ -254,7 +255,8 @@ TEST_F(ShellConversationTest, DroppedFilesOpenInOrderAndAFailureLeavesTheRest)
     const std::string first = Write("first.asc");
     const std::string third = Write("third.asc");
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)), QUrl::fromLocalFile(QString::fromStdString(Missing())),
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)),
+                  QUrl::fromLocalFile(QString::fromStdString(Missing())),
                   QUrl::fromLocalFile(QString::fromStdString(third))});
     QWidget* window = Frame()->GetWidget();
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
