@@ -45,7 +45,8 @@ protected:
     {
         // A Spectrel that spectrel-shell started is nobody's child here.
         for (const std::string& socket : spectrel::conversation::ListInstanceSockets(Folder())) {
-            const pid_t pid = static_cast<pid_t>(std::stol(QFileInfo(QString::fromStdString(socket)).baseName().toStdString()));
+            const pid_t pid =
+                static_cast<pid_t>(std::stol(QFileInfo(QString::fromStdString(socket)).baseName().toStdString()));
             ::kill(pid, SIGTERM);
             for (int waited = 0; ::kill(pid, 0) == 0 && waited < kWaitMs; waited += 20)
                 QThread::msleep(20);
@@ -75,6 +76,19 @@ protected:
             *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
+    // True while a spectrel-shell for `file` runs.
+    static bool ShellSideRunsFor(const QString& file)
+    {
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+            QFile cmdline("/proc/" + pid + "/cmdline");
+            if (!cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = cmdline.readAll();
+            if (line.contains("spectrel-shell") && line.contains(QFile::encodeName(file)))
+                return true;
+        }
+        return false;
+    }
     QString Entry() const { return Path("data/applications/spectrel-document.desktop"); }
     // The files under the home, relative to it, without the databases that
     // the freedesktop tools build from ours.
@@ -99,11 +113,12 @@ TEST_F(ShellProgramTest, RegistrationAsTheDesktopToolsAndQtSeeIt)
     const QString spectrum = Write("spectrum.asc");
     const QString signature = Write("key.asc", "-----BEGIN PGP SIGNATURE-----\n\nabc\n-----END PGP SIGNATURE-----\n");
     EXPECT_EQ(Run(SPECTREL_PROGRAM, {"/Register", spectrum}), 0);
-    EXPECT_EQ(OurFiles(), (std::set<QString>{"config/mimeapps.list", "data/applications/spectrel-document.desktop",
-                                             "data/icons/hicolor/48x48/mimetypes/application-x-spectrel.document.png",
-                                             "data/mime/packages/spectrel-document.xml", "key.asc", "spectrum.asc"}));
+    EXPECT_EQ(OurFiles(), (std::set<QString> {"config/mimeapps.list", "data/applications/spectrel-document.desktop",
+                                              "data/icons/hicolor/48x48/mimetypes/application-x-spectrel.document.png",
+                                              "data/mime/packages/spectrel-document.xml", "key.asc", "spectrum.asc"}));
 
-    if (QStandardPaths::findExecutable("desktop-file-validate").isEmpty() || QStandardPaths::findExecutable("xdg-mime").isEmpty())
+    if (QStandardPaths::findExecutable("desktop-file-validate").isEmpty() ||
+        QStandardPaths::findExecutable("xdg-mime").isEmpty())
         GTEST_SKIP() << "desktop-file-utils and xdg-utils are needed for the rest";
     QString output;
     EXPECT_EQ(Run("desktop-file-validate", {Entry()}, &output), 0) << output.toStdString();
@@ -150,7 +165,8 @@ TEST_F(ShellProgramTest, TheShellsSideOpensFilesInOneRunningInstance)
     ASSERT_EQ(sockets.size(), 1u) << "the second request went to the running instance";
 
     // Its normal end writes the recent-file list: both files were opened there.
-    const pid_t pid = static_cast<pid_t>(std::stol(QFileInfo(QString::fromStdString(sockets.front())).baseName().toStdString()));
+    const pid_t pid =
+        static_cast<pid_t>(std::stol(QFileInfo(QString::fromStdString(sockets.front())).baseName().toStdString()));
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     for (int waited = 0; ::kill(pid, 0) == 0 && waited < kWaitMs; waited += 20)
         QThread::msleep(20);
@@ -171,6 +187,35 @@ TEST_F(ShellProgramTest, ARequestThatNoInstanceTakesFails)
     text.replace(QByteArray(SPECTREL_PROGRAM " /dde"), QFile::encodeName(Path("gone")) + " /dde");
     const QString broken = Write("broken.desktop", text);
     EXPECT_EQ(Run(SPECTREL_SHELL_PROGRAM, {"--entry", broken, "open", Write("a.asc")}), 2);
+}
+
+// The desktop's own way in: xdg-open, on a desktop whose opener is GLib's
+// (gio), finds the type and our default entry and opens the file in Spectrel.
+TEST_F(ShellProgramTest, XdgOpenOpensTheFileInSpectrel)
+{
+    if (QStandardPaths::findExecutable("xdg-open").isEmpty() || QStandardPaths::findExecutable("gio").isEmpty())
+        GTEST_SKIP() << "xdg-utils and libglib2.0-bin are needed";
+    const QString sample = Write("sample.asc");
+    ASSERT_EQ(Run(SPECTREL_PROGRAM, {"/Register", sample}), 0);
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    EXPECT_EQ(Run("xdg-open", {sample}), 0);
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    for (int waited = 0; spectrel::conversation::ListInstanceSockets(Folder()).empty() && waited < kWaitMs;
+         waited += 20)
+        QThread::msleep(20);
+    const std::vector<std::string> sockets = spectrel::conversation::ListInstanceSockets(Folder());
+    ASSERT_EQ(sockets.size(), 1u);
+    // The open arrives through spectrel-shell, which xdg-open does not wait for.
+    for (int waited = 0; ShellSideRunsFor(sample) && waited < kWaitMs; waited += 20)
+        QThread::msleep(20);
+    EXPECT_FALSE(ShellSideRunsFor(sample));
+    const QString ini = Path("config/Local AppWizard-Generated Applications/Spectrel.ini");
+    const pid_t pid =
+        static_cast<pid_t>(std::stol(QFileInfo(QString::fromStdString(sockets.front())).baseName().toStdString()));
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    for (int waited = 0; ::kill(pid, 0) == 0 && waited < kWaitMs; waited += 20)
+        QThread::msleep(20);
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("Recent File List/File1").toString(), sample);
 }
 
 // A Spectrel of another user ("nobody") refuses a connection from here:
@@ -205,14 +250,14 @@ TEST_F(ShellProgramTest, AConnectionFromAnotherUserIsRefused)
     ASSERT_EQ(sockets.size(), 1u);
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, sockets.front().c_str());
     ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const std::string initiate = spectrel::conversation::EncodeFrame(
         spectrel::conversation::Kind::Initiate, spectrel::conversation::InitiateBody("spectrel", "system"));
     (void)::send(fd, initiate.data(), initiate.size(), MSG_NOSIGNAL);
-    timeval timeout{5, 0};
+    timeval timeout {5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     char answer[16];
     EXPECT_LE(::recv(fd, answer, sizeof answer, 0), 0) << "closed without an answer";

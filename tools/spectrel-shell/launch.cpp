@@ -19,9 +19,12 @@ bool LaunchForConversation(const std::string& programPath)
         ::setsid();
         if (::fork() != 0)
             ::_exit(0);
-        const int devNull = ::open("/dev/null", O_RDONLY);
+        // The program outlives whoever reads spectrel-shell's output: a
+        // write to a pipe closed since would end it with SIGPIPE.
+        const int devNull = ::open("/dev/null", O_RDWR);
         if (devNull >= 0)
-            ::dup2(devNull, STDIN_FILENO);
+            for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                ::dup2(devNull, fd);
         char dde[] = "/dde";
         std::string program = programPath;
         char* const argv[] = {program.data(), dde, nullptr};

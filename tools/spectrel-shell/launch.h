@@ -1,7 +1,8 @@
 #pragma once
 // Starting the registered command when no instance answers: the program
 // path is run directly (never through a shell) with the one argument
-// "/dde", in a session of its own so that it outlives spectrel-shell.
+// "/dde", in a session of its own so that it outlives spectrel-shell, with
+// its standard input and output on /dev/null.
 
 #include <string>
 

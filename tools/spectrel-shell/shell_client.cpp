@@ -26,7 +26,7 @@ class Connection {
 public:
     explicit Connection(const std::string& path)
     {
-        sockaddr_un address{};
+        sockaddr_un address {};
         address.sun_family = AF_UNIX;
         if (path.size() >= sizeof address.sun_path)
             return;
@@ -68,7 +68,7 @@ public:
     // The next message, within `seconds`.
     bool Receive(conv::Message& message, int seconds)
     {
-        timeval timeout{};
+        timeval timeout {};
         timeout.tv_sec = seconds;
         ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         for (;;) {

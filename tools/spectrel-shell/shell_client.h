@@ -9,9 +9,9 @@
 namespace spectrel::shell {
 
 enum class Outcome {
-    NoAnswer,      // not connected, another user, or the initiate not acknowledged
-    NotAccepted,   // initiated, but the execute was not acknowledged
-    Done,          // executed and acknowledged
+    NoAnswer,     // not connected, another user, or the initiate not acknowledged
+    NotAccepted,  // initiated, but the execute was not acknowledged
+    Done,         // executed and acknowledged
 };
 
 // Converses with the server at `socketPath`.

@@ -123,8 +123,8 @@ std::optional<Registration> LoadRegistration(const Request& request, std::string
     }
     const std::string& commandLine = command->second;
     const std::size_t suffix = commandLine.size() - std::string(kCommandSuffix).size();
-    if (commandLine.size() <= std::string(kCommandSuffix).size() || commandLine.compare(suffix, std::string::npos, kCommandSuffix) != 0 ||
-        commandLine[0] != '/') {
+    if (commandLine.size() <= std::string(kCommandSuffix).size() ||
+        commandLine.compare(suffix, std::string::npos, kCommandSuffix) != 0 || commandLine[0] != '/') {
         error = request.entryPath + ": the registered command is not a program path followed by /dde";
         return std::nullopt;
     }
