@@ -151,6 +151,16 @@ TEST_F(ShellProgramTest, ASecondStartRewritesNothing)
         EXPECT_EQ(QFileInfo(Path(file)).lastModified(), written[file]) << file.toStdString();
 }
 
+TEST_F(ShellProgramTest, HelpNamesTheSwitchesAndLeavesQtsOptionsToQt)
+{
+    QString output;
+    EXPECT_EQ(Run(SPECTREL_PROGRAM, {"--help"}, &output), 0);
+    EXPECT_TRUE(output.contains("/Register FILE")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Qt's own options")) << output.toStdString();
+    EXPECT_EQ(Run(SPECTREL_PROGRAM, {"--version"}, &output), 0);
+    EXPECT_TRUE(output.startsWith("spectrel 1.")) << output.toStdString();
+}
+
 // The desktop's double-click: no Spectrel runs, so spectrel-shell starts one
 // for the conversation; the second file goes to that same instance.
 TEST_F(ShellProgramTest, TheShellsSideOpensFilesInOneRunningInstance)
