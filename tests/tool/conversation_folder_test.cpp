@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -84,7 +85,9 @@ TEST(ConversationFolder, SocketsListedAndStaleOnesRemoved)
     const int liveFd = makeSocket(live);
     const int goneFd = makeSocket(gone);
     dir.Write("notes.sock", "a file, not a socket");
-    EXPECT_EQ(conv::ListInstanceSockets(dir.Path().string()), (std::vector<std::string> {dir / gone, dir / live}));
+    std::vector<std::string> both {dir / gone, dir / live};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(conv::ListInstanceSockets(dir.Path().string()), both);
     conv::RemoveStaleSockets(dir.Path().string());
     EXPECT_EQ(conv::ListInstanceSockets(dir.Path().string()), std::vector<std::string> {dir / live});
     ::close(liveFd);

@@ -7,11 +7,13 @@
 
 #include "framework/base/conversation_folder.h"
 #include "framework/base/conversation_frame.h"
+#include "framework/ui/application/shell_registration.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QSettings>
@@ -159,6 +161,25 @@ TEST_F(ShellProgramTest, HelpNamesTheSwitchesAndLeavesQtsOptionsToQt)
     EXPECT_TRUE(output.contains("Qt's own options")) << output.toStdString();
     EXPECT_EQ(Run(SPECTREL_PROGRAM, {"--version"}, &output), 0);
     EXPECT_TRUE(output.startsWith("spectrel 1.")) << output.toStdString();
+}
+
+// A write that fails skips the rest of the registration, silently.
+TEST_F(ShellProgramTest, AFailedWriteSkipsTheRest)
+{
+    EnsureApplication();
+    ASSERT_TRUE(QDir().mkpath(Path("data")));
+    Write("data/applications");  // a file where the folder should be
+    spectrel::ShellRegistrationNames names;
+    names.fileTypeId = "Spectrel.Document";
+    names.fileTypeName = "Spectrel.Document";
+    names.extension = ".asc";
+    names.programPath = "/usr/bin/spectrel";
+    names.shellToolPath = "/usr/bin/spectrel-shell";
+    const spectrel::RegistrationFolders folders {Path("data"), Path("config")};
+    const spectrel::RegistrationResult result = spectrel::WriteShellRegistration(names, QIcon(), folders);
+    EXPECT_FALSE(result.complete);
+    EXPECT_TRUE(QFile::exists(spectrel::MimePackagePath(folders, names))) << "written before the failure";
+    EXPECT_FALSE(QFile::exists(spectrel::MimeAppsPath(folders))) << "skipped after it";
 }
 
 // The desktop's double-click: no Spectrel runs, so spectrel-shell starts one
