@@ -31,10 +31,7 @@ bool CSpectrelApp::InitInstance()
     if (!CreateMainFrame())
         return false;
     ConnectToShell();
-    CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
-    // A command line without a file name carries out nothing.
-    if (!cmdInfo.m_strFileName.IsEmpty() && !ProcessShellCommand(cmdInfo))
+    if (!CarryOutCommandLine())
         return false;
     ShowMainWindow();
     return true;
@@ -66,6 +63,14 @@ void CSpectrelApp::ConnectToShell()
     m_pMainWnd->DragAcceptFiles();
     EnableShellOpen();
     RegisterShellFileTypes(true);
+}
+
+bool CSpectrelApp::CarryOutCommandLine()
+{
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    // A command line without a file name carries out nothing.
+    return cmdInfo.m_strFileName.IsEmpty() || ProcessShellCommand(cmdInfo);
 }
 
 void CSpectrelApp::OnAppAbout()

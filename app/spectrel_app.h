@@ -33,6 +33,9 @@ private:
     // print conversation; the document type is registered with the desktop
     // (at every start, before the command line is looked at).
     void ConnectToShell();
+    // The command line's request, only when it names a file; false when the
+    // run ends here (a failed open, a print, register or unregister request).
+    bool CarryOutCommandLine();
 };
 
 extern CSpectrelApp theApp;
