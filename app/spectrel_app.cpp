@@ -30,9 +30,8 @@ bool CSpectrelApp::InitInstance()
     RegisterDocumentTemplates();
     if (!CreateMainFrame())
         return false;
-    // Dropped files, the DDE names and the shell registration come here with
-    // the shell integration.
-    if (!OpenFileNamedOnCommandLine())
+    ConnectToShell();
+    if (!CarryOutCommandLine())
         return false;
     ShowMainWindow();
     return true;
@@ -59,10 +58,18 @@ bool CSpectrelApp::CreateMainFrame()
     return true;
 }
 
-bool CSpectrelApp::OpenFileNamedOnCommandLine()
+void CSpectrelApp::ConnectToShell()
+{
+    GetMainWnd()->DragAcceptFiles();
+    EnableShellOpen();
+    RegisterShellFileTypes(true);
+}
+
+bool CSpectrelApp::CarryOutCommandLine()
 {
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
+    // A command line without a file name carries out nothing.
     return cmdInfo.m_strFileName.IsEmpty() || ProcessShellCommand(cmdInfo);
 }
 

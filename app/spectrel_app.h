@@ -2,9 +2,11 @@
 // CSpectrelApp: the application object, theApp. InitInstance reads the
 // profile, registers the document template (resource 129: CSpectrelDoc,
 // CChildFrame, CSpectrelView), creates the main window from the resources
-// 128, opens a file named on the command line and shows the main window; no
-// document is made at start-up. A file that cannot be opened ends the run
-// before the main window is ever shown. The base writes the profile at exit.
+// 128, connects it to the shell, carries out the request of a command line
+// that names a file and shows the main window; no document is made at
+// start-up. A file that cannot be opened, and every print, register and
+// unregister request, end the run before the main window is ever shown.
+// The base writes the profile at exit.
 
 #include "framework/ui/application/win_app.h"
 
@@ -27,9 +29,13 @@ private:
     // The main window from resources 128, still hidden; false when it cannot
     // be made (it has then deleted itself).
     bool CreateMainFrame();
-    // Only a file name on the command line does anything; false when that
-    // file cannot be opened.
-    bool OpenFileNamedOnCommandLine();
+    // The main window takes dropped files and serves the shell's open and
+    // print conversation; the document type is registered with the desktop
+    // (at every start, before the command line is looked at).
+    void ConnectToShell();
+    // The command line's request, only when it names a file; false when the
+    // run ends here (a failed open, a print, register or unregister request).
+    bool CarryOutCommandLine();
 };
 
 extern CSpectrelApp theApp;

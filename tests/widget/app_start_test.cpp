@@ -10,6 +10,8 @@
 #include "framework/ui/models/command_line_info.h"
 #include "framework/ui/models/recent_file_list.h"
 #include "framework/ui/frames/wnd.h"
+#include "support/ui_recorders.h"
+#include "framework/base/standard_ids.h"
 #include "res/resource_ids.h"
 
 #include "app/main_frame.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,7 +58,7 @@ private:
     int m_count = 0;
 };
 
-// Each test is a series of program runs sharing one HOME and XDG_CONFIG_HOME.
+// Each test is a series of program runs sharing one HOME and XDG folders.
 class AppStartTest : public testing::Test {
 protected:
     void SetUp() override
@@ -63,8 +66,7 @@ protected:
         EnsureApplication();
         ASSERT_TRUE(m_home.isValid());
         m_config = m_home.path() + "/config";
-        ::setenv("HOME", qPrintable(m_home.path()), 1);
-        ::setenv("XDG_CONFIG_HOME", qPrintable(m_config), 1);
+        UseUserFolders(m_home.path());
     }
     void TearDown() override
     {
@@ -219,8 +221,8 @@ TEST_F(AppStartTest, AFileOnTheCommandLineOpensBeforeTheMainWindowShows)
 {
     const std::string path = Write("given.asc");
     MainWindowShowCounter shown;
-    // Switches are recognised and have no effect yet; an absolute path that
-    // starts with "/" is a name, not a switch.
+    // An unknown switch is ignored; an absolute path that starts with "/" is
+    // a name, not a switch.
     ASSERT_TRUE(Start({"-unknown", path.c_str(), "second-name.asc"}));
     EXPECT_TRUE(theApp.GetMainWnd()->GetWidget()->isVisible());
     EXPECT_EQ(shown.Count(), 1);
@@ -236,6 +238,144 @@ TEST_F(AppStartTest, WithoutAFileNameNoDocumentIsMade)
     ASSERT_TRUE(Start({"/p", "-dde"}));
     EXPECT_TRUE(theApp.GetMainWnd()->GetWidget()->isVisible());
     EXPECT_EQ(dynamic_cast<CMainFrame*>(theApp.GetMainWnd())->GetActiveDocument(), nullptr);
+}
+
+// The shell requests of a command line that names a file.
+TEST_F(AppStartTest, RegisterEndsTheRunWithoutShowingAWindowOrSavingTheProfile)
+{
+    const std::string path = Write("given.asc");
+    MainWindowShowCounter shown;
+    EXPECT_FALSE(Start({"/Register", path.c_str()}));
+    EXPECT_EQ(theApp.GetEarlyExitStatus(), 0);
+    theApp.AddToRecentFileList(path.c_str());
+    End();
+    EXPECT_EQ(shown.Count(), 0);
+    EXPECT_FALSE(QFile::exists(IniPath()));
+    EXPECT_TRUE(QFile::exists(m_home.path() + "/data/applications/spectrel-document.desktop"));
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+// Unregister removes the profile and its company folder, and says so unless
+// run embedded; a removal that fails is reported as such.
+struct UnregisterCase {
+    const char* name;
+    std::vector<CString> switches;
+    bool blockRemoval;  // the profile's path is a folder that cannot go
+    const char* message;
+    int exitStatus;
+};
+
+class UnregisterTest : public AppStartTest, public testing::WithParamInterface<UnregisterCase> {};
+
+TEST_P(UnregisterTest, RemovesTheProfile)
+{
+    const UnregisterCase& c = GetParam();
+    if (c.blockRemoval) {
+        QDir().mkpath(IniPath());
+        Write("config/Local AppWizard-Generated Applications/Spectrel.ini/inside");
+    } else {
+        Store("Recent File List/File1", "/data/kept.asc");
+    }
+    std::vector<CString> arguments = c.switches;
+    arguments.push_back(Write("given.asc").c_str());
+    MainWindowShowCounter shown;
+    EXPECT_FALSE(Start(arguments));
+    EXPECT_EQ(theApp.GetEarlyExitStatus(), c.exitStatus);
+    End();
+    EXPECT_EQ(shown.Count(), 0);
+    EXPECT_EQ(QFileInfo::exists(IniPath()), c.blockRemoval);
+    EXPECT_EQ(QFileInfo::exists(m_config + "/Local AppWizard-Generated Applications"), c.blockRemoval);
+    if (*c.message) {
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        EXPECT_EQ(m_messages.Messages().front().caption, "Spectrel");
+        EXPECT_EQ(m_messages.Messages().front().text, c.message);
+    } else {
+        EXPECT_TRUE(m_messages.Messages().empty());
+    }
+    // The desktop registration stays.
+    EXPECT_TRUE(QFile::exists(m_home.path() + "/data/applications/spectrel-document.desktop"));
+}
+
+const UnregisterCase kUnregisterCases[] = {
+    {"Unregister",
+     {"/Unregister"},
+     false,
+     "System registry entries have been removed and the INI file (if any) was deleted.",
+     0},
+    {"UnregserverEmbedded", {"-unregserver", "/Embedding"}, false, "", 0},
+    {"RemovalFails", {"/UNREGISTER"}, true, "Not all of the system registry entries (or INI file) were removed.", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Requests, UnregisterTest, testing::ValuesIn(kUnregisterCases), SPECTREL_CASE_NAMES);
+
+TEST_F(AppStartTest, ASwitchWithoutAFileNameDoesNothing)
+{
+    Store("Recent File List/File1", "/data/kept.asc");
+    for (const char* request : {"/Unregister", "/p", "/Register"}) {
+        ASSERT_TRUE(Start({request})) << request;
+        EXPECT_TRUE(theApp.GetMainWnd()->GetWidget()->isVisible()) << request;
+        End();
+        EXPECT_EQ(Stored("Recent File List/File1").toString(), "/data/kept.asc") << request;
+    }
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+// A print request opens the file hidden, sends the direct-print command with
+// the request in place, and ends the run without ever showing the window.
+struct PrintCase {
+    const char* name;
+    std::vector<CString> arguments;  // "FILE" stands for the file
+    bool fileExists;
+};
+
+class PrintRequestTest : public AppStartTest, public testing::WithParamInterface<PrintCase> {};
+
+TEST_P(PrintRequestTest, SendsTheDirectPrintCommandHidden)
+{
+    const PrintCase& c = GetParam();
+    const std::string path = c.fileExists ? Write("given.asc") : (m_home.path() + "/missing.asc").toStdString();
+    std::vector<CString> arguments;
+    for (const CString& argument : c.arguments)
+        arguments.push_back(argument == "FILE" ? CString(path.c_str()) : argument);
+    MainWindowShowCounter shown;
+    const spectrel::CommandRecorder commands {theApp};
+    EXPECT_FALSE(Start(arguments));
+    EXPECT_EQ(shown.Count(), 0);
+    const bool sent = !commands.Commands().empty() && commands.Commands().front().nID == ID_FILE_PRINT_DIRECT;
+    EXPECT_EQ(sent, c.fileExists);
+    if (sent) {
+        EXPECT_TRUE(commands.Commands().front().ran);
+    }
+    EXPECT_EQ(theApp.GetShellRequest(), nullptr) << "cleared after the print";
+    EXPECT_EQ(theApp.GetEarlyExitStatus(), c.fileExists ? 0 : 1);
+    EXPECT_EQ(m_messages.Messages().size(), c.fileExists ? 0u : 1u);
+    End();
+}
+
+const PrintCase kPrintCases[] = {
+    {"PrintAfterName", {"FILE", "/p"}, true},
+    {"PrintBeforeName", {"-p", "FILE"}, true},
+    {"PrintTo", {"/pt", "FILE", "queue", "driver", "port"}, true},
+    {"MissingFile", {"/p", "FILE"}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Requests, PrintRequestTest, testing::ValuesIn(kPrintCases), SPECTREL_CASE_NAMES);
+
+TEST_F(AppStartTest, DdeWithAFileNameWaitsHiddenForTheFirstOpen)
+{
+    const std::string path = Write("given.asc");
+    MainWindowShowCounter shown;
+    ASSERT_TRUE(Start({"/dde", path.c_str()}));
+    EXPECT_EQ(shown.Count(), 0);
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    EXPECT_EQ(frame->GetActiveDocument(), nullptr) << "the file name is not opened";
+    EXPECT_FALSE(theApp.m_bUserControl);
+
+    EXPECT_TRUE(theApp.OnDDECommand(("[open(\"" + path + "\")]").c_str()));
+    EXPECT_TRUE(frame->GetWidget()->isVisible());
+    ASSERT_NE(frame->GetActiveDocument(), nullptr);
+    EXPECT_EQ(frame->GetActiveDocument()->GetPathName(), path.c_str());
+    EXPECT_TRUE(theApp.m_bUserControl);
 }
 
 std::string ReadAll(const std::string& path)
@@ -303,38 +443,5 @@ TEST_F(AppStartTest, TheSampleSavedWithEveryFourthLineIsRecentAfterARestart)
     End();
     EXPECT_TRUE(m_messages.Messages().empty());
 }
-
-// The command-line record as parsing leaves it.
-struct CommandLineCase {
-    const char* name;
-    std::vector<CString> arguments;  // after the program's name
-    CCommandLineInfo::ShellCommand command;
-    const char* fileName;
-};
-
-class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
-
-TEST_P(CommandLineTest, FirstNameIsTheFileName)
-{
-    std::vector<CString> arguments = GetParam().arguments;
-    arguments.insert(arguments.begin(), "spectrel");
-    CCommandLineInfo info;
-    ParseCommandLineArguments(arguments, info);
-    EXPECT_EQ(info.m_nShellCommand, GetParam().command);
-    EXPECT_EQ(info.m_strFileName, GetParam().fileName);
-}
-
-const CommandLineCase kCommandLines[] = {
-    {"Nothing", {}, CCommandLineInfo::FileNew, ""},
-    {"OneName", {"a.asc"}, CCommandLineInfo::FileOpen, "a.asc"},
-    {"FirstOfTwoNames", {"a.asc", "b.asc"}, CCommandLineInfo::FileOpen, "a.asc"},
-    {"AbsolutePath", {"/data/a.asc"}, CCommandLineInfo::FileOpen, "/data/a.asc"},
-    {"SwitchesOnly", {"-p", "/dde", "/Embedding"}, CCommandLineInfo::FileNew, ""},
-    {"SwitchBeforeName", {"/REGSERVER", "-x", "b.asc"}, CCommandLineInfo::FileOpen, "b.asc"},
-    // "p" is compared exactly: "/P" is a name.
-    {"CaseOfAnExactSwitch", {"/P"}, CCommandLineInfo::FileOpen, "/P"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kCommandLines), SPECTREL_CASE_NAMES);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "app/spectrel_app.h"
 #include "framework/ui/dialogs/file_dialog.h"
 
+#include "support/app_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -36,10 +38,10 @@ protected:
         for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
             ::setenv(variable, qPrintable(home.path()), 1);
         ::chmod(qPrintable(home.path()), 0700);
-        static int argc = 1;
-        static char name[] = "file_dialog_test";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        // Made as the other widget tests make it, and never destroyed: one
+        // destroyed by static destruction runs after Qt's own exit-time
+        // cleanup and leaves its font cache behind.
+        EnsureApplication();
     }
 
     // Runs the real dialog; `user` acts on it once it is open.

@@ -6,6 +6,8 @@
 #include "framework/ui/dialogs/failure_report.h"
 #include "framework/ui/dialogs/message_box.h"
 
+#include "support/app_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,10 +23,10 @@ class MessageBoxTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "message_box_test";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        // Made as the other widget tests make it, and never destroyed: one
+        // destroyed by static destruction runs after Qt's own exit-time
+        // cleanup and leaves its font cache behind.
+        EnsureApplication();
         AfxSetMessageBoxCaption("Spectrel");
     }
 };

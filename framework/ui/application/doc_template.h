@@ -38,6 +38,8 @@ public:
     CDocTemplate& operator=(const CDocTemplate&) = delete;
 
     bool GetDocString(CString& text, DocStringIndex index) const;
+    // The resource id of the type's menu, icon and template string.
+    unsigned GetResourceId() const { return m_nIDResource; }
 
     // A path opens that file as a document; null makes a new document.
     virtual CDocument* OpenDocumentFile(const char* pathName, bool makeVisible = true) = 0;

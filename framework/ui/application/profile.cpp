@@ -27,13 +27,13 @@ std::optional<unsigned> ParseNumber(const QVariant& value)
     return static_cast<unsigned>(static_cast<std::uint32_t>(number));
 }
 
+}  // namespace
+
 QString IniPath(const CString& company, const CString& application)
 {
     return UserConfigFolder() + u'/' + QString::fromUtf8(company.Str()) + u'/' + QString::fromUtf8(application.Str()) +
            QStringLiteral(".ini");
 }
-
-}  // namespace
 
 QString UserConfigFolder()
 {

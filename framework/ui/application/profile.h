@@ -50,6 +50,9 @@ private:
 // The user's configuration folder: $XDG_CONFIG_HOME, else $HOME/.config.
 QString UserConfigFolder();
 
+// The profile file of `application` under `company`.
+QString IniPath(const CString& company, const CString& application);
+
 // The policy value "NoRecentDocsHistory" from
 // $XDG_CONFIG_HOME/Policies/Explorer.ini: true when present and not 0.
 // Read it once per run, before the profile is loaded.

@@ -5,6 +5,7 @@
 #include "framework/ui/printing/app_printing.h"
 #include "framework/ui/dialogs/message_box.h"
 #include "framework/ui/resources/resource_loading.h"
+#include "shell_conversation_server.h"
 #include "termination_signals.h"
 
 #include "framework/base/standard_ids.h"
@@ -84,6 +85,7 @@ spectrel::UiHooks& CWinApp::SetUiHooks(spectrel::UiHooks& hooks)
 
 bool CWinApp::InitInstance()
 {
+    ResetShellState();
     AfxSetMessageBoxCaption(m_pszAppName);
     if (!m_bIdleHooked) {
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
@@ -103,6 +105,7 @@ bool CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
+    m_pShellServer.reset();
     CloseAllDocuments();
     if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) {
         m_pMainWnd = nullptr;
@@ -175,13 +178,17 @@ void CWinApp::OnTerminationSignal()
 
 int AfxWinMain(CWinApp& app, int argc, char** argv)
 {
+    // Qt's own options (-style, -display, ...) leave argv here. The
+    // program ends with its main frame alone, not with the last window: a
+    // run whose main window stays hidden may show message boxes.
     QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     const spectrel::TerminationSignals termination([&app] { app.OnTerminationSignal(); });
     app.SetCommandLine(std::vector<CString>(argv, argv + argc));
     app.LoadSysPolicies();
     if (!app.InitInstance()) {
         app.ExitInstance();
-        return 1;
+        return app.GetEarlyExitStatus();
     }
     return app.Run();
 }

@@ -24,10 +24,16 @@ class CDocument;
 class CWnd;
 namespace spectrel {
 class AppPrinting;
-}
+class ShellConversationServer;
+}  // namespace spectrel
 
-// Show states of the main window.
+// Show states of the main window; -1 is none in particular.
 constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
 constexpr int SW_SHOWDEFAULT = 10;
 
 class CWinApp : public CCmdTarget {
@@ -76,13 +82,45 @@ public:
     void SetNumPreviewPages(unsigned pages) { m_profileSettings.numPreviewPages = pages; }
 
     // The command line: the arguments the program was started with
-    // (program name first), parsed into `info`.
+    // (program name first), parsed into `info`; the user-control flag
+    // takes the record's (win_app_shell.cpp).
     void SetCommandLine(std::vector<CString> arguments) { m_commandLine = std::move(arguments); }
-    void ParseCommandLine(CCommandLineInfo& info) const;
-    // Carries out the request; false ends the program.
+    void ParseCommandLine(CCommandLineInfo& info);
+    // Carries out the request; false ends the program, with the exit status
+    // GetEarlyExitStatus().
     bool ProcessShellCommand(CCommandLineInfo& info);
     // Shows the main window with the show state and paints it at once.
     void ShowMainWindow();
+    // The exit status of a run whose InitInstance answered false: 0 after a
+    // register request, an unregister that removed the profile, or a print
+    // request whose file opened and was sent to the print command; 1
+    // otherwise (a failed open, a failed removal, a failed start).
+    int GetEarlyExitStatus() const { return m_nEarlyExitStatus; }
+
+    // The shell's side (win_app_shell.cpp, win_app_dde.cpp).
+    // Registers the conversation names and listens on the main window.
+    void EnableShellOpen();
+    // The document type's registration with the desktop; false when a
+    // write failed (the rest was skipped).
+    bool RegisterShellFileTypes(bool compatibility = false);
+    // Carries out one conversation command; false when it is not
+    // recognised or malformed.
+    virtual bool OnDDECommand(const CString& command);
+    // True while a conversation command may be carried out: the main window
+    // exists and is enabled, and no modal window is up.
+    bool MayCarryOutShellCommand() const;
+    // The shell request being printed (print or print to, with the printer),
+    // or null: the print command reads it.
+    const CCommandLineInfo* GetShellRequest() const { return m_pCmdInfo; }
+    // Prints the active document without a dialog: ID_FILE_PRINT_DIRECT to
+    // the main window, with `request` as the current shell request.
+    void PrintActiveDocumentDirect(CCommandLineInfo& request);
+    // The conversation's application name: the program file's name without
+    // folder and extension.
+    CString GetShellOpenName() const;
+    // Cleared for a run started for the shell or without a file name; set
+    // by a conversation open; a conversation print ends such a run.
+    bool m_bUserControl = true;
 
     // The file system that documents are opened and saved through: the
     // real one unless another is installed. An installed one must outlive
@@ -128,6 +166,9 @@ public:
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
 private:
+    // The shell's state as a run starts (win_app_shell.cpp).
+    void ResetShellState();
+
     CWnd* m_pMainWnd = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     spectrel::StdProfileSettings m_profileSettings;
@@ -137,6 +178,15 @@ private:
     spectrel::UiHooks m_defaultUiHooks;
     spectrel::UiHooks* m_pUiHooks = &m_defaultUiHooks;
     std::unique_ptr<spectrel::AppPrinting> m_printing;
+    CCommandLineInfo* m_pCmdInfo = nullptr;
+    // The show state that a "dde" command line put aside for the first
+    // conversation command.
+    int m_nKeptCmdShow = SW_SHOWDEFAULT;
+    bool m_bCmdShowKept = false;
+    int m_nEarlyExitStatus = 1;
+    // Serves the main window while it lives; gone (and its socket with it)
+    // at exit.
+    std::unique_ptr<spectrel::ShellConversationServer> m_pShellServer;
     bool m_bIdleHooked = false;
     bool m_bIdlePending = true;
 

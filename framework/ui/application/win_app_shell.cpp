@@ -1,29 +1,120 @@
-// CWinApp: the command line and the first showing of the main window.
+// CWinApp: the command line, its shell requests, the first showing of the
+// main window, the document type's registration with the desktop and the
+// conversation server on the main window.
 
 #include "win_app.h"
 
+#include "doc_template.h"
+#include "profile.h"
+#include "shell_conversation_server.h"
+#include "shell_registration.h"
+#include "framework/ui/dialogs/message_box.h"
+#include "framework/ui/frames/frame_wnd.h"
 #include "framework/ui/models/command_line_info.h"
-#include "framework/ui/frames/wnd.h"
+#include "framework/ui/printing/app_printing.h"
+#include "framework/ui/resources/resource_loading.h"
 
-void CWinApp::ParseCommandLine(CCommandLineInfo& info) const
+#include "framework/base/conversation_folder.h"
+#include "framework/base/standard_ids.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QThread>
+
+#include <optional>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kUnregisterDone =
+    "System registry entries have been removed and the INI file (if any) was deleted.";
+constexpr const char* kUnregisterFailed = "Not all of the system registry entries (or INI file) were removed.";
+
+// Removes the profile file and then its company folder when that is left
+// empty. True when no profile file is left.
+bool RemoveProfile(const CString& company, const CString& application)
+{
+    const QString path = spectrel::IniPath(company, application);
+    const QFileInfo file(path);
+    if (file.exists() || file.isSymLink())
+        QFile::remove(path);
+    QDir().rmdir(file.path());  // only when empty
+    return !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
+}
+
+}  // namespace
+
+void CWinApp::ResetShellState()
+{
+    m_nCmdShow = SW_SHOWDEFAULT;
+    m_bUserControl = true;
+    m_bCmdShowKept = false;
+    m_bSkipProfileSave = false;
+    m_pCmdInfo = nullptr;
+    m_nEarlyExitStatus = 1;
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
     ParseCommandLineArguments(m_commandLine, info);
+    if (!info.m_bUserControl)
+        m_bUserControl = false;
 }
 
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
 {
+    m_nEarlyExitStatus = 1;
     switch (info.m_nShellCommand) {
-    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName.GetString()) != nullptr;
     case CCommandLineInfo::FileNew: return true;
-    // Print, print to, DDE, register and unregister are carried out with
-    // the shell integration; until then they have no effect.
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName.GetString()) != nullptr;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
+        m_nCmdShow = SW_HIDE;
+        if (OpenDocumentFile(info.m_strFileName.GetString())) {
+            PrintActiveDocumentDirect(info);
+            m_nEarlyExitStatus = 0;
+        }
+        return false;
     case CCommandLineInfo::FileDDE:
+        m_nKeptCmdShow = m_nCmdShow;
+        m_bCmdShowKept = true;
+        m_nCmdShow = SW_HIDE;
+        return true;
     case CCommandLineInfo::AppRegister:
-    case CCommandLineInfo::AppUnregister: break;
+        m_bSkipProfileSave = true;
+        m_nEarlyExitStatus = 0;
+        return false;
+    case CCommandLineInfo::AppUnregister: {
+        m_bSkipProfileSave = true;
+        const bool removed = RemoveProfile(m_pszRegistryKey, m_pszAppName);
+        if (!info.m_bRunEmbedded)
+            AfxMessageBox(removed ? kUnregisterDone : kUnregisterFailed);
+        m_nEarlyExitStatus = removed ? 0 : 1;
+        return false;
+    }
     }
     return true;
+}
+
+void CWinApp::PrintActiveDocumentDirect(CCommandLineInfo& request)
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    if (!frame)
+        return;
+    // A print-to request names its printer; a plain print uses the
+    // selection or the default.
+    std::optional<spectrel::NamedPrinter>& shellPrinter = GetPrinting().m_shellPrinter;
+    if (request.m_nShellCommand == CCommandLineInfo::FilePrintTo)
+        shellPrinter =
+            spectrel::NamedPrinter {request.m_strPrinterName, request.m_strDriverName, request.m_strPortName};
+    m_pCmdInfo = &request;
+    frame->OnCommand(ID_FILE_PRINT_DIRECT);
+    m_pCmdInfo = nullptr;
+    shellPrinter.reset();
 }
 
 void CWinApp::ShowMainWindow()
@@ -33,4 +124,55 @@ void CWinApp::ShowMainWindow()
         return;
     widget->show();
     widget->repaint();
+}
+
+CString CWinApp::GetShellOpenName() const
+{
+    return CString(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUtf8().constData());
+}
+
+bool CWinApp::MayCarryOutShellCommand() const
+{
+    // Qt's modality leaves the main window enabled: a modal window or a
+    // nested event loop (a dialog's) counts as disabled.
+    const QWidget* widget = m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr;
+    return widget && widget->isEnabled() && !QApplication::activeModalWidget() &&
+           QThread::currentThread()->loopLevel() <= 1;
+}
+
+void CWinApp::EnableShellOpen()
+{
+    if (!m_pMainWnd || !m_pMainWnd->GetWidget())
+        return;
+    // Without a trusted folder the program runs without the server.
+    auto server = std::make_unique<spectrel::ShellConversationServer>(
+        nullptr, GetShellOpenName(), [this](const CString& command) { OnDDECommand(command); },
+        [this] { return MayCarryOutShellCommand(); });
+    const std::string folder = spectrel::conversation::SocketFolder();
+    if (server->Listen(folder, spectrel::conversation::InstanceSocketPath(folder, ::getpid())))
+        m_pShellServer = std::move(server);
+}
+
+bool CWinApp::RegisterShellFileTypes(bool)
+{
+    if (m_templates.empty())
+        return false;
+    const CDocTemplate& docTemplate = *m_templates.front();
+    CString typeId;
+    CString typeName;
+    CString extension;
+    if (!docTemplate.GetDocString(typeId, CDocTemplate::regFileTypeId) || typeId.IsEmpty())
+        return false;
+    if (!docTemplate.GetDocString(typeName, CDocTemplate::regFileTypeName) || typeName.IsEmpty())
+        typeName = typeId;
+    docTemplate.GetDocString(extension, CDocTemplate::filterExt);
+    spectrel::ShellRegistrationNames names;
+    names.fileTypeId = typeId.Str();
+    names.fileTypeName = typeName.Str();
+    names.extension = extension.Str();
+    names.programPath = QCoreApplication::applicationFilePath().toStdString();
+    names.shellToolPath = (QCoreApplication::applicationDirPath() + "/spectrel-shell").toStdString();
+    return spectrel::WriteShellRegistration(names, spectrel::LoadIcon(docTemplate.GetResourceId()),
+                                            spectrel::UserRegistrationFolders())
+        .complete;
 }

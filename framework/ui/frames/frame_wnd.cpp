@@ -16,6 +16,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <climits>
 
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
 
@@ -51,6 +52,21 @@ bool CFrameWnd::OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI)
         return true;
     CWinApp* app = AfxGetApp();
     return app && app->OnCmdMsg(nID, code, pCmdUI);
+}
+
+void CFrameWnd::OnDropFiles(const std::vector<CString>& paths)
+{
+    if (QWidget* widget = GetWidget()) {
+        widget->raise();
+        widget->activateWindow();
+    }
+    // Each path as the platform's path limit allows.
+    constexpr std::size_t kMaxPath = PATH_MAX - 1;
+    PostCall([paths] {
+        for (const CString& path : paths)
+            if (CWinApp* app = AfxGetApp())
+                app->OpenDocumentFile(CString(path.Str().substr(0, kMaxPath).c_str()).GetString());
+    });
 }
 
 void CFrameWnd::OnCommand(unsigned nID)

@@ -81,6 +81,11 @@ public:
     virtual void InitialUpdateFrame(CDocument* document, bool makeVisible);
     virtual void ActivateFrame(int nCmdShow = -1);
 
+    // Dropped files: the frame becomes the active window, then each file is
+    // opened in turn from the event loop (a failure shows its message and
+    // the rest still open).
+    void OnDropFiles(const std::vector<CString>& paths) override;
+
     // A close request (close box, system menu, Exit).
     virtual void OnClose();
     // A close request from inside an event of the window itself: OnClose

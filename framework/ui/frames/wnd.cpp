@@ -1,5 +1,7 @@
 #include "wnd.h"
 
+#include "drop_target.h"
+
 #include "framework/ui/text/text_codec.h"
 #include "framework/ui/application/win_app.h"
 
@@ -8,6 +10,7 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 CWnd::~CWnd()
 {
     if (m_pWidget) {
+        DragAcceptFiles(false);
         m_pWidget->hide();
         m_pWidget->deleteLater();
     }
@@ -38,6 +41,7 @@ bool CWnd::PreCreateWindow(CREATESTRUCT&)
 bool CWnd::DestroyWindow()
 {
     if (m_pWidget) {
+        DragAcceptFiles(false);
         QWidget* widget = m_pWidget;
         m_pWidget = nullptr;
         widget->hide();
@@ -53,3 +57,18 @@ QWidget* AfxGetMainWidget()
     CWnd* main = app ? app->GetMainWnd() : nullptr;
     return main ? main->GetWidget() : nullptr;
 }
+
+void CWnd::DragAcceptFiles(bool accept)
+{
+    if (!m_pWidget)
+        return;
+    auto* target = m_pWidget->findChild<spectrel::DropTarget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (accept && !target)
+        new spectrel::DropTarget(m_pWidget, [this](const std::vector<CString>& paths) { OnDropFiles(paths); });
+    else if (!accept && target) {
+        delete target;
+        m_pWidget->setAcceptDrops(false);
+    }
+}
+
+void CWnd::OnDropFiles(const std::vector<CString>&) {}

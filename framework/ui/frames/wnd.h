@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 // Frame styles (classic values).
 constexpr unsigned FWS_ADDTOTITLE = 0x00008000u;
 constexpr unsigned FWS_PREFIXTITLE = 0x00040000u;
@@ -49,6 +51,10 @@ public:
     CString GetWindowText() const;
 
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
+    // Lets the window take files dropped on it (OnDropFiles).
+    void DragAcceptFiles(bool accept = true);
+    // Files dropped on the window, in the order the drag lists them.
+    virtual void OnDropFiles(const std::vector<CString>& paths);
     // Takes the widget away (see above) and then calls PostNcDestroy, which
     // deletes a frame: neither the caller nor an override may touch this
     // object afterwards.

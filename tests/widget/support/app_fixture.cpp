@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -29,13 +31,21 @@ std::unique_ptr<QTemporaryDir> g_home;
 void UseOwnHome()
 {
     g_home = std::make_unique<QTemporaryDir>();
-    const QByteArray home = QFile::encodeName(g_home->path());
-    ::setenv("HOME", home.constData(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").constData(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/data").constData(), 1);
+    UseUserFolders(g_home->path());
 }
 
 }  // namespace
+
+void UseUserFolders(const QString& folder)
+{
+    const QByteArray home = QFile::encodeName(folder);
+    ::setenv("HOME", home.constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").constData(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/data").constData(), 1);
+    const QByteArray runtime = home + "/runtime";
+    ::mkdir(runtime.constData(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+}
 
 void EnsureApplication()
 {

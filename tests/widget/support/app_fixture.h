@@ -24,6 +24,10 @@ class QMenu;
 
 // Makes the one QApplication of the test program.
 void EnsureApplication();
+// HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR (made 0700) all
+// inside `folder`: the program's profile, registration and conversation
+// socket stay there.
+void UseUserFolders(const QString& folder);
 // True when the test runs on a real X server (the "x11" tests).
 bool OnX11();
 

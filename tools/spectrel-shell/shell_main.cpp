@@ -1,0 +1,79 @@
+#include "shell_main.h"
+
+#include "launch.h"
+#include "shell_client.h"
+#include "shell_request.h"
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+namespace spectrel::shell {
+
+namespace {
+
+constexpr int kUsageStatus = 1;
+constexpr int kNotTakenStatus = 2;
+// How long a started program may take to answer.
+constexpr auto kStartTimeout = std::chrono::seconds(30);
+constexpr auto kStartPoll = std::chrono::milliseconds(50);
+
+void ShowUsage(std::ostream& out)
+{
+    out << "Usage: spectrel-shell [--entry FILE] open|print FILE\n"
+           "       spectrel-shell [--entry FILE] printto FILE PRINTER DRIVER PORT\n"
+           "Hands a file to the running Spectrel to open or print, starting Spectrel\n"
+           "when none runs. The desktop entry that registers the .asc type runs it.\n"
+           "  --entry FILE  the desktop entry holding the registered commands\n"
+           "                (default: $XDG_DATA_HOME/applications/spectrel-document.desktop)\n"
+           "  --help        show this help\n"
+           "  --version     show the version\n"
+           "Exit status: 0 done, 1 wrong command line or registration, 2 no Spectrel took it.\n";
+}
+
+Outcome OfferAfterStart(const Registration& registration)
+{
+    if (!LaunchForConversation(registration.programPath))
+        return Outcome::NoAnswer;
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    for (;;) {
+        const Outcome outcome = OfferToRunningInstances(registration.application, registration.commandText);
+        if (outcome != Outcome::NoAnswer || std::chrono::steady_clock::now() > deadline)
+            return outcome;
+        std::this_thread::sleep_for(kStartPoll);
+    }
+}
+
+}  // namespace
+
+int ShellMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        ShowUsage(out);
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        out << "spectrel-shell " << SPECTREL_VERSION << "\n";
+        return 0;
+    }
+    std::string error;
+    const std::optional<Request> request = ParseRequest(arguments, error);
+    const std::optional<Registration> registration = request ? LoadRegistration(*request, error) : std::nullopt;
+    if (!registration) {
+        err << "spectrel-shell: " << error << "\n";
+        if (!request)
+            ShowUsage(err);
+        return kUsageStatus;
+    }
+    Outcome outcome = OfferToRunningInstances(registration->application, registration->commandText);
+    if (outcome == Outcome::NoAnswer)
+        outcome = OfferAfterStart(*registration);
+    switch (outcome) {
+    case Outcome::Done: return 0;
+    case Outcome::NotAccepted: err << "spectrel-shell: Spectrel did not accept the request\n"; break;
+    case Outcome::NoAnswer: err << "spectrel-shell: no Spectrel answered\n"; break;
+    }
+    return kNotTakenStatus;
+}
+
+}  // namespace spectrel::shell

@@ -1,0 +1,22 @@
+#pragma once
+// spectrel-shell's whole run, for main() and for tests.
+//
+//   spectrel-shell [--entry FILE] open FILE
+//   spectrel-shell [--entry FILE] print FILE
+//   spectrel-shell [--entry FILE] printto FILE PRINTER DRIVER PORT
+//
+// Exit status: 0 the request was executed by a running instance; 1 the
+// command line or the registration is wrong; 2 no instance took the
+// request (none answered, the started program never answered, or the
+// execute was not acknowledged).
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace spectrel::shell {
+
+// `arguments` without the program's own name.
+int ShellMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace spectrel::shell
