@@ -10,7 +10,9 @@
 #include "framework/ui/models/command_line_info.h"
 #include "framework/ui/models/recent_file_list.h"
 #include "framework/ui/frames/wnd.h"
+#include "support/fake_print_services.h"
 #include "support/ui_recorders.h"
+#include "framework/ui/printing/app_printing.h"
 #include "framework/base/standard_ids.h"
 #include "res/resource_ids.h"
 
@@ -326,6 +328,7 @@ struct PrintCase {
     const char* name;
     std::vector<CString> arguments;  // "FILE" stands for the file
     bool fileExists;
+    const char* printer;  // the queue the job is made for
 };
 
 class PrintRequestTest : public AppStartTest, public testing::WithParamInterface<PrintCase> {};
@@ -339,6 +342,9 @@ TEST_P(PrintRequestTest, SendsTheDirectPrintCommandHidden)
         arguments.push_back(argument == "FILE" ? CString(path.c_str()) : argument);
     MainWindowShowCounter shown;
     const spectrel::CommandRecorder commands {theApp};
+    FakePrintServices printers;
+    printers.printers = {"fake-queue", "queue"};
+    const spectrel::ScopedPrintServices installed(theApp.GetPrinting(), printers);
     EXPECT_FALSE(Start(arguments));
     EXPECT_EQ(shown.Count(), 0);
     const bool sent = !commands.Commands().empty() && commands.Commands().front().nID == ID_FILE_PRINT_DIRECT;
@@ -346,6 +352,8 @@ TEST_P(PrintRequestTest, SendsTheDirectPrintCommandHidden)
     if (sent) {
         EXPECT_TRUE(commands.Commands().front().ran);
     }
+    EXPECT_EQ(printers.printerOfDevice, c.fileExists ? std::vector<CString> {c.printer} : std::vector<CString> {});
+    EXPECT_EQ(printers.printDialogs, 0) << "a shell print shows no dialog";
     EXPECT_EQ(theApp.GetShellRequest(), nullptr) << "cleared after the print";
     EXPECT_EQ(theApp.GetEarlyExitStatus(), c.fileExists ? 0 : 1);
     EXPECT_EQ(m_messages.Messages().size(), c.fileExists ? 0u : 1u);
@@ -353,10 +361,10 @@ TEST_P(PrintRequestTest, SendsTheDirectPrintCommandHidden)
 }
 
 const PrintCase kPrintCases[] = {
-    {"PrintAfterName", {"FILE", "/p"}, true},
-    {"PrintBeforeName", {"-p", "FILE"}, true},
-    {"PrintTo", {"/pt", "FILE", "queue", "driver", "port"}, true},
-    {"MissingFile", {"/p", "FILE"}, false},
+    {"PrintAfterName", {"FILE", "/p"}, true, "fake-queue"},
+    {"PrintBeforeName", {"-p", "FILE"}, true, "fake-queue"},
+    {"PrintTo", {"/pt", "FILE", "queue", "driver", "port"}, true, "queue"},
+    {"MissingFile", {"/p", "FILE"}, false, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Requests, PrintRequestTest, testing::ValuesIn(kPrintCases), SPECTREL_CASE_NAMES);

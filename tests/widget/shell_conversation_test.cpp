@@ -3,12 +3,14 @@
 // refusals), and files dropped on the main window.
 
 #include "support/app_fixture.h"
+#include "support/fake_print_services.h"
 
 #include "app/spectrel_doc.h"
 #include "framework/base/conversation_folder.h"
 #include "framework/base/conversation_frame.h"
 #include "framework/base/standard_ids.h"
 #include "framework/ui/application/doc_template.h"
+#include "framework/ui/printing/app_printing.h"
 #include "shell_client.h"
 
 #include "../ui/case_name.h"
@@ -29,6 +31,7 @@
 
 #include <cstring>
 #include <future>
+#include <memory>
 #include <string>
 
 namespace {
@@ -57,6 +60,13 @@ protected:
         AppTest::SetUp();
         EXPECT_FALSE(theApp.m_bUserControl) << "started without a file name";
         theApp.m_bUserControl = true;
+        m_printers.printers = {"fake-queue", "queue"};
+        m_installedPrinters = std::make_unique<spectrel::ScopedPrintServices>(theApp.GetPrinting(), m_printers);
+    }
+    void TearDown() override
+    {
+        m_installedPrinters.reset();
+        AppTest::TearDown();
     }
 
     std::string Write(const char* name) const
@@ -73,6 +83,9 @@ protected:
     static std::string Application() { return theApp.GetShellOpenName().Str(); }
 
     QTemporaryDir m_dir;
+    // Prints go to a fake device: which queue each job was made for.
+    FakePrintServices m_printers;
+    std::unique_ptr<spectrel::ScopedPrintServices> m_installedPrinters;
 };
 
 // One conversation command against the running program.
@@ -83,6 +96,7 @@ struct CommandCase {
     bool answer;
     std::size_t documents;  // open afterwards
     bool printed;
+    const char* queue = "";  // the queue a print went to
 };
 
 const CommandCase kCommands[] = {
@@ -90,9 +104,9 @@ const CommandCase kCommands[] = {
     {"open missing", "[open(\"FILE\")]", false, true, 0, false},
     {"open in upper case", "[OPEN(\"FILE\")]", true, false, 0, false},
     {"open without closing quote", "[open(\"FILE", true, false, 0, false},
-    {"print closes what it opened", "[print(\"FILE\")]", true, true, 0, true},
+    {"print closes what it opened", "[print(\"FILE\")]", true, true, 0, true, "fake-queue"},
     {"print missing", "[print(\"FILE\")]", false, true, 0, false},
-    {"printto", "[printto(\"FILE\",\"queue\",\"driver\",\"port\")]", true, true, 0, true},
+    {"printto", "[printto(\"FILE\",\"queue\",\"driver\",\"port\")]", true, true, 0, true, "queue"},
     {"printto short", "[printto(\"FILE\",\"queue\")]", true, false, 0, false},
     {"unknown verb", "[close(\"FILE\")]", true, false, 0, false},
 };
@@ -111,6 +125,10 @@ TEST_P(ConversationCommandTest, CarriesOutOnlyTheRegisteredForms)
     const bool printed = !commands.Commands().empty() && commands.Commands().front().nID == ID_FILE_PRINT_DIRECT &&
                          commands.Commands().front().ran;
     EXPECT_EQ(printed, c.printed);
+    EXPECT_EQ(m_printers.printerOfDevice.size(), c.printed ? 1u : 0u);
+    if (c.printed && !m_printers.printerOfDevice.empty()) {
+        EXPECT_EQ(m_printers.printerOfDevice.front(), CString(c.queue));
+    }
     EXPECT_EQ(m_messages->Messages().size(), c.exists ? 0u : 1u);
     EXPECT_NE(theApp.GetMainWnd(), nullptr) << "a run under the user's control stays";
 }
