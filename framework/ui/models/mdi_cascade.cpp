@@ -1,0 +1,16 @@
+#include "mdi_cascade.h"
+
+#include <algorithm>
+
+MdiCascade::MdiCascade(int areaWidth, int areaHeight, int step)
+    : m_nWidth(std::max(areaWidth, 0)), m_nHeight(std::max(areaHeight, 0)), m_nStep(std::max(step, 0))
+{
+    if (m_nStep > 0)
+        m_nStagger = std::min(m_nWidth, m_nHeight) / (3 * m_nStep);
+}
+
+MdiPlacement MdiCascade::PlaceOf(int index) const
+{
+    const int offset = m_nStep * (std::max(index, 0) % Places());
+    return {offset, offset, m_nWidth - m_nStagger * m_nStep, m_nHeight - m_nStagger * m_nStep};
+}
