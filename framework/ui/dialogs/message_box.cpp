@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include "framework/ui/application/win_app.h"
+#include "framework/ui/frames/frame_wnd.h"
 #include "framework/ui/text/text_codec.h"
 
 #include "framework/base/dialog_result.h"
@@ -40,6 +42,11 @@ CMessageBoxRecorder::~CMessageBoxRecorder()
 
 int AfxMessageBox(const CString& text)
 {
+    // The bars show the states of this moment, not of the last idle time:
+    // the box may come up in the middle of a command.
+    if (CWinApp* app = AfxGetApp())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(app->GetMainWnd()))
+            frame->OnIdleUpdateCmdUI();
     const CString caption = AfxGetMessageBoxCaption();
     if (g_pRecorder) {
         g_pRecorder->m_messages.push_back({caption, text, QApplication::overrideCursor() != nullptr});
