@@ -26,8 +26,7 @@ protected:
         if (way == WayOfOpening::openFile) {
             const std::string path = Write(std::to_string(n).append(".asc"));
             ASSERT_NE(theApp.OpenDocumentFile(path.c_str()), nullptr);
-        }
-        else if (way == WayOfOpening::newWindow && n > 0)
+        } else if (way == WayOfOpening::newWindow && n > 0)
             Frame()->OnCommand(ID_WINDOW_NEW);
         else
             NewDocument();
@@ -62,8 +61,8 @@ void ExpectCascade(const std::vector<CMDIChildWnd*>& children, const QRect& area
     for (std::size_t i = 0; i < children.size(); ++i) {
         SCOPED_TRACE(i + 1);
         const QRect geometry = Geometry(children[i]);
-        EXPECT_TRUE(area.contains(geometry)) << geometry.x() << "," << geometry.y() << " " << geometry.width() << "x"
-                                             << geometry.height();
+        EXPECT_TRUE(area.contains(geometry))
+            << geometry.x() << "," << geometry.y() << " " << geometry.width() << "x" << geometry.height();
         EXPECT_EQ(geometry.size(), first.size());
         if (i == 0)
             continue;

@@ -426,7 +426,8 @@ void CMDIFrameWnd::CascadeWindows()
     if (const auto it = std::find(windows.begin(), windows.end(), active); it != windows.end())
         std::rotate(it, it + 1, windows.end());
     const QSize area = MDIClientSize();
-    const MdiCascade cascade(area.width(), area.height(), CaptionHeight(windows.front()->GetSubWindow()));
+    const MdiCascade cascade(area.width(), area.height(), CaptionHeight(windows.front()->GetSubWindow()),
+                             static_cast<int>(windows.size()));
     int index = 0;
     for (CMDIChildWnd* child : windows) {
         QMdiSubWindow* window = child->GetSubWindow();

@@ -6,7 +6,9 @@
 // the area's bottom-right corner. The step after the last starts again at
 // the top-left corner, so no window and no caption button ever leaves the
 // area. The number of steps grows with the area: one step for every three
-// caption heights of the area's shorter side.
+// caption heights of the area's shorter side. Cascading a known number of
+// windows at once takes more steps when they need them, so that every
+// caption shows, up to half the shorter side; past that it wraps too.
 
 struct MdiPlacement {
     int x = 0;
@@ -19,9 +21,11 @@ struct MdiPlacement {
 // The places of a cascade in an area of `areaWidth` × `areaHeight` pixels
 // with a step of `step` pixels (a caption height). A step below 1 or an
 // area without room for a second place gives one place: the whole area.
+// `windows` is the number of windows cascaded at once, 0 when they come
+// one by one.
 class MdiCascade {
 public:
-    MdiCascade(int areaWidth, int areaHeight, int step);
+    MdiCascade(int areaWidth, int areaHeight, int step, int windows = 0);
 
     // How many different places the cascade has before it starts again.
     int Places() const { return m_nStagger + 1; }
