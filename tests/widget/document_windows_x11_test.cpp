@@ -14,10 +14,36 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <functional>
 
 namespace {
+
+// True when a window manager runs on the display (it announces itself on
+// the root window), as scripts/x11-session provides.
+bool WindowManagerRuns()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    const Atom check = display ? XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True) : None;
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &after, &data) == Success &&
+                       items == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
 
 class DocumentWindowsX11Test : public AppTest {
 protected:
@@ -40,6 +66,8 @@ protected:
 
 TEST_F(DocumentWindowsX11Test, CaptionsFollowTheActiveWindowWhileAnotherProgramHasTheFocus)
 {
+    if (!WindowManagerRuns())
+        GTEST_SKIP() << "the focus moves to another program only under a window manager (scripts/x11-session)";
     NewDocument();
     NewDocument();
     Frame()->MDIActivate(Frame()->GetChildren()[0]);
@@ -77,9 +105,9 @@ TEST_F(DocumentWindowsX11Test, ScreenshotsOfCascadeAndTile)
         const char* name;
     };
     const Shot shots[] = {
-        {1, ID_WINDOW_CASCADE, "cascade-1.png"}, {4, ID_WINDOW_CASCADE, "cascade-4.png"},
+        {1, ID_WINDOW_CASCADE, "cascade-1.png"},   {4, ID_WINDOW_CASCADE, "cascade-4.png"},
         {11, ID_WINDOW_CASCADE, "cascade-11.png"}, {1, ID_WINDOW_TILE_HORZ, "tile-1.png"},
-        {4, ID_WINDOW_TILE_HORZ, "tile-4.png"}, {11, ID_WINDOW_TILE_HORZ, "tile-11.png"},
+        {4, ID_WINDOW_TILE_HORZ, "tile-4.png"},    {11, ID_WINDOW_TILE_HORZ, "tile-11.png"},
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
