@@ -18,7 +18,10 @@ namespace {
 class BandDragX11Test : public AppTest {
 protected:
     QToolBar* ToolBand() const { return Frame()->GetToolBar().GetToolBarWidget(); }
-    QToolBar* BannerBand() const { return qobject_cast<QToolBar*>(Frame()->GetBannerBar().GetWidget()->parentWidget()); }
+    QToolBar* BannerBand() const
+    {
+        return qobject_cast<QToolBar*>(Frame()->GetBannerBar().GetWidget()->parentWidget());
+    }
     // The middle of a band's gripper on the screen.
     static QPoint Gripper(QToolBar* band) { return band->mapToGlobal(QPoint(4, band->height() / 2)); }
     // The toolbar at its full width with every button on it, none hidden
@@ -35,12 +38,17 @@ protected:
     // Presses the left button at `from`, moves in steps to `to` and releases.
     static void Drag(QPoint from, QPoint to)
     {
-        QStringList args = {"mousemove", "--sync", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"};
+        QStringList args = {"mousemove", "--sync", QString::number(from.x()), QString::number(from.y()),
+                            "mousedown", "1"};
         for (int step = 1; step <= 4; ++step) {
             const QPoint at = from + (to - from) * step / 4;
-            args << "sleep" << "0.03" << "mousemove" << "--sync" << QString::number(at.x()) << QString::number(at.y());
+            args << "sleep"
+                 << "0.03"
+                 << "mousemove"
+                 << "--sync" << QString::number(at.x()) << QString::number(at.y());
         }
-        args << "mouseup" << "1";
+        args << "mouseup"
+             << "1";
         QProcess xdotool;
         xdotool.start("xdotool", args);
         ASSERT_TRUE(xdotool.waitForStarted(5000));

@@ -5,7 +5,9 @@
 #include "support/app_fixture.h"
 
 #include "framework/base/standard_ids.h"
+#include "framework/ui/application/doc_template.h"
 #include "framework/ui/commands/tool_bar.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,6 +86,25 @@ TEST_F(ModalCommandStatesTest, AGoneRecentFileShowsItsMessageWithTheBarsOfNoDocu
         EXPECT_FALSE(states.print);
         EXPECT_TRUE(states.open);
     }
+    EXPECT_EQ(ActiveChild(), nullptr);
+}
+
+TEST_F(ModalCommandStatesTest, AWindowStillBeingMadeNeverCountsAsActive)
+{
+    // A document and its window being made, while no other is open, and
+    // the main window not the active one, as under a modal box: the
+    // document area then answers its newest window as current.
+    CDocTemplate* docTemplate = theApp.GetDocTemplates().front().get();
+    CDocument* document = docTemplate->CreateNewDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(docTemplate->CreateNewFrame(document, nullptr), nullptr);
+    QApplication::setActiveWindow(nullptr);
+    ProcessEvents();
+    EXPECT_EQ(ActiveChild(), nullptr);
+    EXPECT_EQ(Frame()->GetActiveDocument(), nullptr);
+    docTemplate->CloseDocument(document);
+    QApplication::setActiveWindow(Frame()->GetWidget());
+    ProcessEvents();
     EXPECT_EQ(ActiveChild(), nullptr);
 }
 
