@@ -9,6 +9,10 @@ constexpr unsigned AFX_IDS_IDLEMESSAGE = 57345;  // "Ready"
 constexpr unsigned AFX_IDS_SCFIRST = 0xEF00;     // system-menu prompts
 constexpr unsigned AFX_IDS_PREVIEW_CLOSE = 0xEF15;
 constexpr unsigned AFX_IDS_MDICHILD = 0xEF1F;  // "Activate this window"
+// The Window menu's entry past the ninth window and the dialog behind it.
+constexpr unsigned AFX_IDS_MORE_WINDOWS = 0xEF20;         // "&More Windows..."
+constexpr unsigned AFX_IDS_SELECT_WINDOW = 0xEF21;        // the dialog's caption
+constexpr unsigned AFX_IDS_SELECT_WINDOW_LABEL = 0xEF22;  // the label of its list
 constexpr unsigned AFX_IDP_FAILED_TO_OPEN_DOC = 0xF101;
 constexpr unsigned AFX_IDP_FAILED_TO_SAVE_DOC = 0xF102;
 constexpr unsigned AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104;

@@ -220,10 +220,11 @@ void CDocTemplate::DestroyFrame(DocumentWindows& entry, CFrameWnd* frame)
     auto* child = dynamic_cast<CMDIChildWnd*>(frame);
     CMDIFrameWnd* mainFrame = child ? child->GetMDIFrame() : nullptr;
     const bool wasActive = mainFrame && mainFrame->MDIGetActive() == child;
+    const bool wasZoomed = wasActive && child->IsZoomed();
     frame->DestroyWindow();  // deletes the frame
     if (mainFrame) {
         if (wasActive)
-            mainFrame->MDIActivateRecent();
+            mainFrame->MDIActivateRecent(wasZoomed);
         mainFrame->OnMDIActivate();
     }
 }

@@ -1,5 +1,6 @@
 #include "rebar.h"
 
+#include "band_rows.h"
 #include "framework/ui/frames/frame_wnd.h"
 #include "tool_bar.h"
 
@@ -18,6 +19,7 @@ bool CReBar::Create(CWnd* parent, unsigned, unsigned style, unsigned nID)
     // stands for it.
     auto* area = new QWidget(mainWindow);
     area->hide();
+    m_pRows = new BandRows(mainWindow);
     JoinFrame(parent, area, style, nID);
     return true;
 }
@@ -25,11 +27,12 @@ bool CReBar::Create(CWnd* parent, unsigned, unsigned style, unsigned nID)
 bool CReBar::AddBar(CControlBar* bar, const char*, unsigned)
 {
     auto* mainWindow = m_pFrame ? qobject_cast<QMainWindow*>(m_pFrame->GetWidget()) : nullptr;
-    if (!bar || !bar->GetWidget() || !mainWindow)
+    if (!bar || !bar->GetWidget() || !mainWindow || !m_pRows)
         return false;
     QToolBar* band = nullptr;
     if (auto* toolBar = dynamic_cast<CToolBar*>(bar)) {
         band = toolBar->GetToolBarWidget();
+        band->setMinimumWidth(band->sizeHint().width());
     } else {
         band = new QToolBar(mainWindow);
         band->setObjectName(QStringLiteral("band%1").arg(bar->GetDlgCtrlID()));
@@ -40,5 +43,6 @@ bool CReBar::AddBar(CControlBar* bar, const char*, unsigned)
         band->addWidget(bar->GetWidget());
     }
     mainWindow->addToolBar(Qt::TopToolBarArea, band);
+    m_pRows->AddBand(band);
     return true;
 }

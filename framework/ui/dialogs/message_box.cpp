@@ -1,6 +1,8 @@
 #include "message_box.h"
 
 #include "framework/ui/application/ui_hooks.h"
+#include "framework/ui/application/win_app.h"
+#include "framework/ui/frames/frame_wnd.h"
 #include "framework/ui/text/text_codec.h"
 
 #include "framework/base/dialog_result.h"
@@ -30,6 +32,11 @@ CString AfxGetMessageBoxCaption()
 
 int AfxMessageBox(const CString& text)
 {
+    // The bars show the states of this moment, not of the last idle time:
+    // the box may come up in the middle of a command.
+    if (CWinApp* app = AfxGetApp())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(app->GetMainWnd()))
+            frame->OnIdleUpdateCmdUI();
     return spectrel::CurrentUiHooks().ShowMessage(AfxGetMessageBoxCaption(), text);
 }
 

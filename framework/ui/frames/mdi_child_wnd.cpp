@@ -79,11 +79,10 @@ bool CMDIChildWnd::LoadFrame(unsigned nIDResource, unsigned style, CWnd* parent,
     QMdiArea* area = m_pMDIFrame->GetMdiArea();
     area->addSubWindow(subWindow);
     subWindow->hide();
-    const QSize room = area->viewport()->size();
     if (cs.cx > 0)
         subWindow->resize(cs.cx, cs.cy);
     else
-        subWindow->resize(std::max(room.width() * 2 / 3, 240), std::max(room.height() * 2 / 3, 160));
+        m_pMDIFrame->PlaceNewWindow(subWindow);
     QObject::connect(subWindow, &QMdiSubWindow::windowStateChanged, subWindow, [this] { OnWindowStateChanged(); });
     WatchSystemMenu();
     return true;

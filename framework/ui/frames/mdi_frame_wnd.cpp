@@ -7,12 +7,15 @@
 #include "framework/ui/text/text_codec.h"
 #include "framework/ui/application/win_app.h"
 #include "framework/ui/printing/print_preview.h"
+#include "framework/ui/dialogs/select_window_dialog.h"
+#include "framework/ui/models/mdi_cascade.h"
 
 #include "framework/base/standard_ids.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +23,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QPointer>
 #include <QTimer>
 
@@ -35,8 +40,34 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr unsigned kMaxWindowListEntries = 9;
+// The Window menu lists nine windows; "More Windows..." reaches the rest.
+constexpr std::size_t kMaxWindowListEntries = 9;
+constexpr unsigned kMoreWindowsEntry = AFX_IDM_FIRST_MDICHILD + kMaxWindowListEntries;
 const char* const kWindowListProperty = "spectrelWindowList";
+
+// A caption shown as it is: "&" is no accelerator mark in a menu item.
+CString MenuText(CString caption)
+{
+    caption.Replace("&", "&&");
+    return caption;
+}
+
+// The height of a document window's caption bar, the step of a cascade.
+int CaptionHeight(QMdiSubWindow* window)
+{
+    window->ensurePolished();
+    if (const int top = window->contentsMargins().top(); top > 0)
+        return top;
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    return window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window);
+}
+
+void SetPlace(QMdiSubWindow* window, const MdiPlacement& place)
+{
+    const QSize size = QSize(place.width, place.height).expandedTo(window->minimumSizeHint());
+    window->setGeometry(place.x, place.y, size.width(), size.height());
+}
 
 class MainFrameWidget : public spectrel::OwnedWidget<QMainWindow, CMDIFrameWnd> {
 public:
@@ -167,7 +198,19 @@ CMenu* CMDIFrameWnd::GetMenu(unsigned nIDResource)
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
 {
-    return m_pMdiArea ? AfxChildOf(m_pMdiArea->currentSubWindow()) : nullptr;
+    if (!m_pMdiArea)
+        return nullptr;
+    // While the program is inactive, Qt may answer no current window at
+    // the moment it deactivates the area; the window activated last is
+    // still the one the user works in.
+    QMdiSubWindow* current = m_pMdiArea->currentSubWindow();
+    if (!current || current->isHidden()) {
+        current = nullptr;
+        for (QMdiSubWindow* window : m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder))
+            if (!window->isHidden())
+                current = window;
+    }
+    return AfxChildOf(current);
 }
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
@@ -255,6 +298,15 @@ void CMDIFrameWnd::OnInitMenuPopup(QMenu* popup)
     CFrameWnd::OnInitMenuPopup(popup);
 }
 
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetShownChildren(bool withIconic) const
+{
+    std::vector<CMDIChildWnd*> shown;
+    for (CMDIChildWnd* child : GetChildren())
+        if (!child->GetSubWindow()->isHidden() && (withIconic || !child->IsIconic()))
+            shown.push_back(child);
+    return shown;
+}
+
 void CMDIFrameWnd::AppendWindowList(QMenu* popup)
 {
     for (QAction* action : popup->actions())
@@ -262,23 +314,35 @@ void CMDIFrameWnd::AppendWindowList(QMenu* popup)
             popup->removeAction(action);
             action->deleteLater();
         }
-    const std::vector<CMDIChildWnd*> children = GetChildren();
-    const CMDIChildWnd* active = MDIGetActive();
-    unsigned number = 0;
-    for (CMDIChildWnd* child : children) {
-        if (!child->IsWindowVisible() || number == kMaxWindowListEntries)
-            continue;
-        if (number == 0)
-            popup->addSeparator()->setProperty(kWindowListProperty, true);
-        CString text;
-        text.Format("&%u ", number + 1);
-        QAction* action =
-            m_pCurrentMenu->AddItem(popup, text + child->GetWindowText(), AFX_IDM_FIRST_MDICHILD + number);
-        action->setProperty(kWindowListProperty, true);
-        action->setCheckable(true);
-        action->setChecked(child == active);
-        ++number;
+    std::vector<CMDIChildWnd*> listed = GetShownChildren();
+    CMDIChildWnd* active = MDIGetActive();
+    const bool more = listed.size() > kMaxWindowListEntries;
+    if (more) {
+        // The active window is always listed: past the ninth, it takes the
+        // ninth entry.
+        const bool activeListed = std::find(listed.begin(), listed.begin() + kMaxWindowListEntries, active) !=
+                                  listed.begin() + kMaxWindowListEntries;
+        listed.resize(kMaxWindowListEntries);
+        if (!activeListed && active)
+            listed.back() = active;
     }
+    m_windowList.clear();
+    for (CMDIChildWnd* child : listed) {
+        if (m_windowList.empty())
+            popup->addSeparator()->setProperty(kWindowListProperty, true);
+        CString number;
+        number.Format("&%zu ", m_windowList.size() + 1);
+        const auto nID = static_cast<unsigned>(AFX_IDM_FIRST_MDICHILD + m_windowList.size());
+        QAction* action = m_pCurrentMenu->AddItem(popup, number + MenuText(child->GetWindowText()), nID);
+        action->setProperty(kWindowListProperty, true);
+        // Only the active entry carries a mark; the others no empty box.
+        action->setCheckable(child == active);
+        action->setChecked(child == active);
+        m_windowList.emplace_back(child->GetSubWindow());
+    }
+    if (more)
+        m_pCurrentMenu->AddItem(popup, AfxLoadString(AFX_IDS_MORE_WINDOWS), kMoreWindowsEntry)
+            ->setProperty(kWindowListProperty, true);
 }
 
 void CMDIFrameWnd::OnMenuCommand(unsigned nID)
@@ -291,23 +355,89 @@ void CMDIFrameWnd::OnMenuCommand(unsigned nID)
 
 void CMDIFrameWnd::ActivateListedWindow(unsigned index)
 {
-    unsigned number = 0;
-    for (CMDIChildWnd* child : GetChildren()) {
-        if (!child->IsWindowVisible())
-            continue;
-        if (number++ == index) {
-            MDIActivate(child);
-            return;
-        }
+    if (index == kMoreWindowsEntry - AFX_IDM_FIRST_MDICHILD) {
+        SelectWindowFromList();
+        return;
     }
+    if (index < m_windowList.size())
+        if (CMDIChildWnd* child = AfxChildOf(m_windowList[index]))
+            MDIActivate(child);
 }
 
-void CMDIFrameWnd::MDIActivateRecent()
+void CMDIFrameWnd::SelectWindowFromList()
+{
+    const std::vector<CMDIChildWnd*> children = GetShownChildren();
+    std::vector<CString> captions;
+    std::size_t selected = 0;
+    for (CMDIChildWnd* child : children) {
+        if (child == MDIGetActive())
+            selected = captions.size();
+        captions.push_back(child->GetWindowText());
+    }
+    std::vector<QPointer<QMdiSubWindow>> windows;
+    for (CMDIChildWnd* child : children)
+        windows.emplace_back(child->GetSubWindow());
+    if (const std::optional<std::size_t> chosen = RunSelectWindowDialog(captions, selected, GetWidget()))
+        if (CMDIChildWnd* child = AfxChildOf(windows[*chosen]))
+            MDIActivate(child);
+}
+
+void CMDIFrameWnd::MDIActivateRecent(bool maximise)
 {
     const auto history =
         m_pMdiArea ? m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder) : QList<QMdiSubWindow*>();
-    if (!history.isEmpty())
-        m_pMdiArea->setActiveSubWindow(history.last());
+    if (history.isEmpty())
+        return;
+    QMdiSubWindow* next = history.last();
+    m_pMdiArea->setActiveSubWindow(next);
+    if (maximise && !next->isMaximized())
+        next->showMaximized();
+}
+
+QSize CMDIFrameWnd::MDIClientSize() const
+{
+    // Before the main window is first shown its layout has not run; it is
+    // run here so that a window opened then gets the area it will have.
+    if (!m_pMdiArea->isVisible())
+        if (QLayout* layout = GetMainWindow()->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    return m_pMdiArea->contentsRect().size();
+}
+
+void CMDIFrameWnd::PlaceNewWindow(QMdiSubWindow* window)
+{
+    const QSize area = MDIClientSize();
+    const MdiCascade cascade(area.width(), area.height(), CaptionHeight(window));
+    int index = 0;
+    for (CMDIChildWnd* child : GetShownChildren(false))
+        if (child->GetSubWindow() != window)
+            ++index;
+    SetPlace(window, cascade.PlaceOf(index));
+}
+
+void CMDIFrameWnd::CascadeWindows()
+{
+    std::vector<CMDIChildWnd*> windows = GetShownChildren(false);
+    if (windows.empty())
+        return;
+    // The active window ends on top, at the last place of the cascade.
+    CMDIChildWnd* active = MDIGetActive();
+    if (const auto it = std::find(windows.begin(), windows.end(), active); it != windows.end())
+        std::rotate(it, it + 1, windows.end());
+    const QSize area = MDIClientSize();
+    const MdiCascade cascade(area.width(), area.height(), CaptionHeight(windows.front()->GetSubWindow()),
+                             static_cast<int>(windows.size()));
+    int index = 0;
+    for (CMDIChildWnd* child : windows) {
+        QMdiSubWindow* window = child->GetSubWindow();
+        if (window->isMaximized())
+            window->showNormal();
+        SetPlace(window, cascade.PlaceOf(index++));
+        window->raise();
+    }
+    MDIActivate(active);
 }
 
 void CMDIFrameWnd::OnWindowNew()
@@ -320,7 +450,7 @@ void CMDIFrameWnd::OnWindowNew()
 void CMDIFrameWnd::OnMDIWindowCmd(unsigned nID)
 {
     switch (nID) {
-    case ID_WINDOW_CASCADE: m_pMdiArea->cascadeSubWindows(); break;
+    case ID_WINDOW_CASCADE: CascadeWindows(); break;
     case ID_WINDOW_TILE_HORZ: TileHorizontally(); break;
     case ID_WINDOW_ARRANGE: ArrangeIcons(); break;
     default: break;
@@ -329,17 +459,14 @@ void CMDIFrameWnd::OnMDIWindowCmd(unsigned nID)
 
 void CMDIFrameWnd::TileHorizontally()
 {
-    std::vector<QMdiSubWindow*> windows;
-    for (CMDIChildWnd* child : GetChildren())
-        if (child->IsWindowVisible() && !child->IsIconic())
-            windows.push_back(child->GetSubWindow());
+    const std::vector<CMDIChildWnd*> windows = GetShownChildren(false);
     if (windows.empty())
         return;
     const QRect area = m_pMdiArea->viewport()->rect();
     const int count = static_cast<int>(windows.size());
     const int height = area.height() / count;
     for (int i = 0; i < count; ++i) {
-        QMdiSubWindow* window = windows[static_cast<std::size_t>(i)];
+        QMdiSubWindow* window = windows[static_cast<std::size_t>(i)]->GetSubWindow();
         if (window->isMaximized())
             window->showNormal();
         const int top = i * height;

@@ -9,6 +9,8 @@
 #include "framework/ui/commands/accelerator_table.h"
 #include "frame_wnd.h"
 
+#include <QPointer>
+
 #include <map>
 #include <memory>
 
@@ -16,6 +18,7 @@ class CMDIChildWnd;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
+class QSize;
 
 class CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNAMIC(CMDIFrameWnd)
@@ -31,6 +34,9 @@ public:
     QMainWindow* GetMainWindow() const;
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
 
+    // The active document window: the document area's current window, also
+    // while the program is inactive. A window still being made (hidden)
+    // never counts.
     CMDIChildWnd* MDIGetActive() const;
     // The system menu's Close reads "Close print preview mode" while the
     // active document window shows a print preview.
@@ -41,8 +47,11 @@ public:
     std::vector<CMDIChildWnd*> GetChildren() const;
     void MDIActivate(CMDIChildWnd* child);
     // After the active window has closed: the window that was active most
-    // recently before it.
-    void MDIActivateRecent();
+    // recently before it, maximised when the closed one was.
+    void MDIActivateRecent(bool maximise = false);
+    // Puts a new, still hidden document window at the next place of the
+    // cascade (MdiCascade): one caption below and right of the last.
+    void PlaceNewWindow(QMdiSubWindow* window);
     void MDINext(bool previous = false);
 
     bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
@@ -75,12 +84,22 @@ private:
     // Activates entry `index` of the Window menu's list.
     void ActivateListedWindow(unsigned index);
     void AppendWindowList(QMenu* popup);
+    // The "More Windows..." dialog: every document window, the active one
+    // selected; the one chosen becomes active.
+    void SelectWindowFromList();
+    // Shown document windows in creation order; with `withIconic` false
+    // the minimised ones are left out.
+    std::vector<CMDIChildWnd*> GetShownChildren(bool withIconic = true) const;
+    QSize MDIClientSize() const;
+    void CascadeWindows();
     void TileHorizontally();
     void ArrangeIcons();
 
     QMdiArea* m_pMdiArea = nullptr;
     std::map<unsigned, std::unique_ptr<CMenu>> m_menus;
     const CMenu* m_pCurrentMenu = nullptr;
+    // The windows behind the Window menu's list entries, as last built.
+    std::vector<QPointer<QMdiSubWindow>> m_windowList;
     spectrel::AcceleratorTable m_accelerators;
 
     DECLARE_MESSAGE_MAP()
