@@ -6,6 +6,7 @@
 #include "legend_text.h"
 #include "number_pair.h"
 #include "spectrum_reading.h"
+#include "thinning_error.h"
 
 #include "framework/base/cmemfile.h"
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,54 @@ TEST(PlotReadSpectrum, TakesTheDataLinesOfTheDocumentRule)
     // Data lines 0 and 4 (of 8) are kept: "10 1" and "8,3".
     ASSERT_EQ(reading.kept.Count(), 2u);
     EXPECT_EQ(reading.kept.Points()[1].x, 8);
+}
+
+// A spectrum of many batches, read on the parsing threads, comes out as
+// reading its lines one by one does.
+TEST(PlotReadSpectrum, ManyBatchesReadAsLineByLine)
+{
+    std::string text = "#DATA\n";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300000; ++i) {
+        std::string line = std::to_string(4000 - i * 0.01) + "\t" + std::to_string((i * 7919) % 1000 * 0.001);
+        if (i % 9973 == 5)
+            line = "bad " + std::to_string(i);
+        else if (i % 50021 == 17)
+            line.clear();
+        text.append(line).append(1, '\n');
+        lines.push_back(std::move(line));
+    }
+    const std::vector<int> intervals {2, 16, 7};
+    CMemFile file(text);
+    ReadingRequest request;
+    request.keepEvery = 16;
+    request.lossIntervals = intervals;
+    const SpectrumReading reading = ReadSpectrum(file, request);
+
+    std::uint64_t unreadable = 0;
+    std::uint64_t kept = 0;
+    std::vector<ThinningError> errors(intervals.begin(), intervals.end());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SpectrumPoint point;
+        const bool read = ReadPoint(lines[i], point);
+        unreadable += !read && !lines[i].empty() ? 1 : 0;
+        kept += read && i % 16 == 0 ? 1 : 0;
+        for (ThinningError& error : errors)
+            error.Add(i, read ? &point : nullptr);
+    }
+    EXPECT_EQ(reading.dataLines, lines.size());
+    EXPECT_EQ(reading.unreadable, unreadable);
+    EXPECT_EQ(reading.firstUnreadable, 5u);
+    EXPECT_EQ(reading.kept.Count(), kept);
+    ASSERT_EQ(reading.losses.size(), intervals.size());
+    for (std::size_t k = 0; k < intervals.size(); ++k) {
+        const ThinningLoss expected = errors[k].Result();
+        EXPECT_EQ(reading.losses[k].kept, expected.kept);
+        EXPECT_EQ(reading.losses[k].compared, expected.compared);
+        EXPECT_EQ(reading.losses[k].largest, expected.largest);
+        EXPECT_EQ(reading.losses[k].largestAtX, expected.largestAtX);
+        EXPECT_EQ(reading.losses[k].rms, expected.rms);
+    }
 }
 
 TEST(PlotReadSpectrum, WithoutMarkerHasNoDataLines)

@@ -1,0 +1,62 @@
+#pragma once
+// ParsePipeline: reads batches of data lines as points on worker threads
+// and hands the parsed batches, in file order, to one consumer thread; so
+// a huge spectrum is read in about the time its lines take to be found.
+// A fixed ring of batches bounds the memory: the reader waits for a free
+// batch when the workers or the consumer fall behind.
+
+#include "line_batch.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class ParsePipeline {
+public:
+    using Consume = std::function<void(const LineBatch& batch)>;
+
+    // Starts `workers` parsing threads (at least 1) and the consumer.
+    ParsePipeline(unsigned workers, Consume consume);
+    ParsePipeline(const ParsePipeline&) = delete;
+    ParsePipeline& operator=(const ParsePipeline&) = delete;
+    // Stops every thread (batches not yet consumed are dropped).
+    ~ParsePipeline();
+
+    // The batch to fill next, cleared to start at data line `firstLine`;
+    // waits while every batch is in use.
+    LineBatch& Next(std::uint64_t firstLine);
+    // Hands the batch Next answered over to be parsed and consumed.
+    void Submit();
+    // Waits until every submitted batch is consumed; rethrows what a worker
+    // or the consumer threw.
+    void Finish();
+
+private:
+    enum class State { free, filling, filled, parsing, parsed };
+    struct Slot {
+        LineBatch batch;
+        State state = State::free;
+    };
+
+    void Stop();
+    void Work();
+    void ConsumeInOrder();
+    Slot& SlotOf(std::uint64_t sequence) { return m_slots[sequence % m_slots.size()]; }
+
+    Consume m_consume;
+    std::vector<Slot> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::uint64_t m_filled = 0;    // batches submitted
+    std::uint64_t m_consumed = 0;  // batches consumed
+    bool m_stopping = false;
+    std::exception_ptr m_failure;
+    std::vector<std::thread> m_threads;
+};
+
+// The number of parsing threads for this machine.
+unsigned ParseWorkers();
