@@ -143,7 +143,7 @@ TEST(PlotReadSpectrum, ManyBatchesReadAsLineByLine)
     std::string text = "#DATA\n";
     std::vector<std::string> lines;
     for (int i = 0; i < 300000; ++i) {
-        std::string line = std::to_string(4000 - i * 0.01) + "\t" + std::to_string((i * 7919) % 1000 * 0.001);
+        std::string line = std::to_string(4000 - i * 0.01) + "\t" + std::to_string(i % 1000 * 7919 % 1000 * 0.001);
         if (i % 9973 == 5)
             line = "bad " + std::to_string(i);
         else if (i % 50021 == 17)

@@ -34,7 +34,7 @@ public:
 
 private:
     std::uint64_t m_firstLine = 0;
-    std::string m_text;                // the lines, back to back
+    std::string m_text;               // the lines, back to back
     std::vector<std::size_t> m_ends;  // where each line ends in m_text
     std::vector<Kind> m_kinds;
     std::vector<SpectrumPoint> m_points;

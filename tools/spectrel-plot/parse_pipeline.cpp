@@ -79,6 +79,22 @@ void ParsePipeline::Finish()
         std::rethrow_exception(m_failure);
 }
 
+template <class Step>
+bool ParsePipeline::RunUnlocked(std::unique_lock<std::mutex>& lock, Step&& step)
+{
+    lock.unlock();
+    try {
+        step();
+    } catch (...) {
+        lock.lock();
+        m_failure = std::current_exception();
+        m_changed.notify_all();
+        return false;
+    }
+    lock.lock();
+    return true;
+}
+
 void ParsePipeline::Work()
 {
     std::unique_lock lock(m_mutex);
@@ -93,16 +109,8 @@ void ParsePipeline::Work()
         if (m_stopping)
             return;
         found->state = State::parsing;
-        lock.unlock();
-        try {
-            found->batch.Parse();
-        } catch (...) {
-            lock.lock();
-            m_failure = std::current_exception();
-            m_changed.notify_all();
+        if (!RunUnlocked(lock, [found] { found->batch.Parse(); }))
             return;
-        }
-        lock.lock();
         found->state = State::parsed;
         m_changed.notify_all();
     }
@@ -112,20 +120,13 @@ void ParsePipeline::ConsumeInOrder()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [&] { return m_stopping || (m_consumed < m_filled && SlotOf(m_consumed).state == State::parsed); });
+        m_changed.wait(
+            lock, [&] { return m_stopping || (m_consumed < m_filled && SlotOf(m_consumed).state == State::parsed); });
         if (m_stopping)
             return;
         Slot& slot = SlotOf(m_consumed);
-        lock.unlock();
-        try {
-            m_consume(slot.batch);
-        } catch (...) {
-            lock.lock();
-            m_failure = std::current_exception();
-            m_changed.notify_all();
+        if (!RunUnlocked(lock, [&] { m_consume(slot.batch); }))
             return;
-        }
-        lock.lock();
         slot.state = State::free;
         ++m_consumed;
         m_changed.notify_all();

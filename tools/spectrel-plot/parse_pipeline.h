@@ -43,6 +43,10 @@ private:
     };
 
     void Stop();
+    // Runs `step` with the lock released; answers false when it threw, the
+    // failure then kept for the reader.
+    template <class Step>
+    bool RunUnlocked(std::unique_lock<std::mutex>& lock, Step&& step);
     void Work();
     void ConsumeInOrder();
     Slot& SlotOf(std::uint64_t sequence) { return m_slots[sequence % m_slots.size()]; }
