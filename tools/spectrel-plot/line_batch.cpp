@@ -1,28 +1,42 @@
 #include "line_batch.h"
 
+#include <algorithm>
+
 void LineBatch::Clear(std::uint64_t firstLine)
 {
     m_firstLine = firstLine;
-    m_text.clear();
-    m_ends.clear();
+    // The room a very long line took is given back.
+    if (m_capacity > 8 * kBytes) {
+        m_bytes.reset();
+        m_capacity = 0;
+    }
+    m_size = 0;
+    m_lines = 0;
     m_kinds.clear();
     m_points.clear();
 }
 
-void LineBatch::Append(std::string_view line)
+// Room for a full batch of short lines at first; a longer line makes room
+// for itself.
+void LineBatch::Grow(std::size_t more)
 {
-    m_text.append(line);
-    m_ends.push_back(m_text.size());
+    const std::size_t capacity = std::max(kBytes + kBytes / 8, 2 * (m_size + more));
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    std::copy_n(m_bytes.get(), m_size, bytes.get());
+    m_bytes = std::move(bytes);
+    m_capacity = capacity;
 }
 
 void LineBatch::Parse()
 {
-    m_kinds.resize(m_ends.size());
-    m_points.reserve(m_ends.size());
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < m_ends.size(); ++i) {
-        const std::string_view line(m_text.data() + start, m_ends[i] - start);
-        start = m_ends[i];
+    m_kinds.resize(m_lines);
+    m_points.reserve(m_lines);
+    const char* at = m_bytes.get();
+    for (std::size_t i = 0; i < m_lines; ++i) {
+        const auto* end =
+            static_cast<const char*>(std::memchr(at, '\n', m_size - static_cast<std::size_t>(at - m_bytes.get())));
+        const std::string_view line(at, static_cast<std::size_t>(end - at));
+        at = end + 1;
         SpectrumPoint point;
         if (ReadPoint(line, point)) {
             m_kinds[i] = Kind::point;

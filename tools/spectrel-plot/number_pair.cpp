@@ -34,39 +34,32 @@ constexpr int kExponentCap = 100000;  // far beyond any double
 // The digits of an unsigned decimal number: mantissa * 10^exponent.
 struct Decimal {
     std::uint64_t mantissa = 0;
-    int digits = 0;  // significant digits taken into the mantissa
+    int digits = 0;  // all digits, leading zeros too
     int exponent = 0;
-    bool anyDigit = false;
-    bool tooLong = false;  // more significant digits than the mantissa holds
-
-    void Take(char c)
-    {
-        anyDigit = true;
-        if (mantissa == 0 && c == '0')
-            return;
-        if (digits == kMantissaDigits) {
-            tooLong = true;
-            return;
-        }
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        ++digits;
-    }
 };
 
+// Takes the digits at `p` into the mantissa; answers where they end.
+const char* TakeDigits(const char* p, const char* end, Decimal& number)
+{
+    const char* start = p;
+    for (; p != end && IsDigit(*p); ++p)
+        number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    number.digits += static_cast<int>(p - start);
+    return p;
+}
+
 // Scans digits [. digits] [e [sign] digits] at `at`; answers where the
-// number ends (`at` when there is none).
+// number ends (`at` when there is none). The mantissa is good only while
+// `digits` is at most kMantissaDigits.
 const char* ScanDecimal(const char* at, const char* end, Decimal& number)
 {
-    const char* p = at;
-    for (; p != end && IsDigit(*p); ++p)
-        number.Take(*p);
+    const char* p = TakeDigits(at, end, number);
     if (p != end && *p == '.') {
-        for (++p; p != end && IsDigit(*p); ++p) {
-            number.Take(*p);
-            --number.exponent;
-        }
+        const char* fraction = p + 1;
+        p = TakeDigits(fraction, end, number);
+        number.exponent = -static_cast<int>(p - fraction);
     }
-    if (!number.anyDigit)
+    if (number.digits == 0)
         return at;
     if (p != end && (*p == 'e' || *p == 'E')) {
         const char* q = p + 1;
@@ -88,7 +81,7 @@ const char* ScanDecimal(const char* at, const char* end, Decimal& number)
 // rounded (the mantissa and the power of ten both exact in double).
 bool ExactValue(const Decimal& number, double& value)
 {
-    if (number.tooLong || number.mantissa > kExactMantissa)
+    if (number.digits > kMantissaDigits || number.mantissa > kExactMantissa)
         return false;
     const auto mantissa = static_cast<double>(number.mantissa);
     if (number.mantissa == 0) {

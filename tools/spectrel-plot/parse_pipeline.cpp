@@ -42,20 +42,27 @@ void ParsePipeline::Stop()
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
+    WakeAll();
     for (std::thread& thread : m_threads)
         if (thread.joinable())
             thread.join();
 }
 
+void ParsePipeline::WakeAll()
+{
+    m_work.notify_all();
+    m_parsed.notify_all();
+    m_freed.notify_all();
+}
+
 LineBatch& ParsePipeline::Next(std::uint64_t firstLine)
 {
     std::unique_lock lock(m_mutex);
-    Slot& slot = SlotOf(m_filled);
-    m_changed.wait(lock, [&] { return slot.state == State::free || m_failure; });
+    m_freed.wait(lock, [&] { return m_filled - m_consumed < m_slots.size() || m_failure; });
     if (m_failure)
         std::rethrow_exception(m_failure);
-    slot.state = State::filling;
+    Slot& slot = SlotOf(m_filled);
+    slot.parsed = false;
     lock.unlock();
     slot.batch.Clear(firstLine);
     return slot.batch;
@@ -65,16 +72,15 @@ void ParsePipeline::Submit()
 {
     {
         const std::lock_guard lock(m_mutex);
-        SlotOf(m_filled).state = State::filled;
         ++m_filled;
     }
-    m_changed.notify_all();
+    m_work.notify_one();
 }
 
 void ParsePipeline::Finish()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_consumed == m_filled || m_failure; });
+    m_freed.wait(lock, [&] { return m_consumed == m_filled || m_failure; });
     if (m_failure)
         std::rethrow_exception(m_failure);
 }
@@ -88,31 +94,27 @@ bool ParsePipeline::RunUnlocked(std::unique_lock<std::mutex>& lock, Step&& step)
     } catch (...) {
         lock.lock();
         m_failure = std::current_exception();
-        m_changed.notify_all();
+        WakeAll();
         return false;
     }
     lock.lock();
     return true;
 }
 
+// Batches are parsed in the order they were filled, so that the one the
+// consumer waits for is always among the first done.
 void ParsePipeline::Work()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        Slot* found = nullptr;
-        m_changed.wait(lock, [&] {
-            for (Slot& slot : m_slots)
-                if (slot.state == State::filled)
-                    found = &slot;
-            return found || m_stopping;
-        });
+        m_work.wait(lock, [&] { return m_taken < m_filled || m_stopping; });
         if (m_stopping)
             return;
-        found->state = State::parsing;
-        if (!RunUnlocked(lock, [found] { found->batch.Parse(); }))
+        Slot& slot = SlotOf(m_taken++);
+        if (!RunUnlocked(lock, [&slot] { slot.batch.Parse(); }))
             return;
-        found->state = State::parsed;
-        m_changed.notify_all();
+        slot.parsed = true;
+        m_parsed.notify_one();
     }
 }
 
@@ -120,15 +122,14 @@ void ParsePipeline::ConsumeInOrder()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(
-            lock, [&] { return m_stopping || (m_consumed < m_filled && SlotOf(m_consumed).state == State::parsed); });
+        m_parsed.wait(lock, [&] { return m_stopping || (m_consumed < m_filled && SlotOf(m_consumed).parsed); });
         if (m_stopping)
             return;
         Slot& slot = SlotOf(m_consumed);
         if (!RunUnlocked(lock, [&] { m_consume(slot.batch); }))
             return;
-        slot.state = State::free;
+        slot.parsed = false;
         ++m_consumed;
-        m_changed.notify_all();
+        m_freed.notify_one();
     }
 }

@@ -36,13 +36,16 @@ public:
     void Finish();
 
 private:
-    enum class State { free, filling, filled, parsing, parsed };
+    // Batch n (from 0, in file order) lives in slot n % slots: filled by
+    // the reader while n >= m_filled, parsed by a worker once n < m_filled,
+    // consumed once parsed, then free again.
     struct Slot {
         LineBatch batch;
-        State state = State::free;
+        bool parsed = false;
     };
 
     void Stop();
+    void WakeAll();
     // Runs `step` with the lock released; answers false when it threw, the
     // failure then kept for the reader.
     template <class Step>
@@ -54,9 +57,12 @@ private:
     Consume m_consume;
     std::vector<Slot> m_slots;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::uint64_t m_filled = 0;    // batches submitted
-    std::uint64_t m_consumed = 0;  // batches consumed
+    std::condition_variable m_work;    // for the workers: a batch submitted
+    std::condition_variable m_parsed;  // for the consumer: a batch parsed
+    std::condition_variable m_freed;   // for the reader: a batch consumed
+    std::uint64_t m_filled = 0;        // batches submitted
+    std::uint64_t m_taken = 0;         // batches taken by a worker
+    std::uint64_t m_consumed = 0;      // batches consumed
     bool m_stopping = false;
     std::exception_ptr m_failure;
     std::vector<std::thread> m_threads;
