@@ -38,6 +38,31 @@ TEST(ProgressText, SaysFilesAndBytes)
         EXPECT_EQ(ProgressText(c.state), c.text);
 }
 
+// What is written between two inputs (a table, a message) starts on a
+// clean line: the line is erased when an input ends and not drawn again
+// before the next one is read.
+TEST(ProgressReport, LeavesTheLineErasedBetweenInputs)
+{
+    int master = -1;
+    int terminal = -1;
+    ASSERT_EQ(::openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+    {
+        ProgressReport report(terminal, 2);
+        ASSERT_TRUE(report.Enabled());
+        report.BeginFile("a.asc", 4 * kMiB);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        report.AddBytes(kMiB);
+        report.EndFile();
+        ::close(terminal);
+    }
+    std::string shown;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(master);
+    EXPECT_EQ(shown, "\r0 of 2 files, a.asc: 1 of 4 MiB (25%)\033[K\r\033[K");
+}
+
 // Runs `program` with standard input from a pipe that this feeds: some
 // lines, a pause longer than the quiet second, the rest. Standard output
 // goes to /dev/null, standard error to a pseudo-terminal or to a pipe;

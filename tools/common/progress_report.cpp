@@ -67,12 +67,13 @@ void ProgressReport::AddBytes(std::size_t count)
     Tick();
 }
 
+// The line stays erased until the next input's first read, so that what
+// is written between inputs starts on a clean line.
 void ProgressReport::EndFile()
 {
     Erase();
     ++m_state.filesDone;
     m_state.name = {};
-    Tick();
 }
 
 void ProgressReport::Tick()

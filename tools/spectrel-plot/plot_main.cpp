@@ -86,14 +86,14 @@ private:
         try {
             if (input == "-") {
                 CStandardInput file;
-                plotted.reading = ReadFile(file, plotted.name);
+                plotted.reading = ReadFile(file, plotted.label);
             } else {
                 CFile file;
                 CFileException error;
                 if (!file.Open(CString(input), CFile::modeRead, &error))
                     throw error;
                 m_inputs.push_back(IdentityOf(file.m_hFile));
-                plotted.reading = ReadFile(file, plotted.name);
+                plotted.reading = ReadFile(file, plotted.label);
             }
         } catch (const CFileException& e) {
             Fail(std::string(e.GetErrorMessage().View()));
@@ -107,6 +107,7 @@ private:
         return plotted;
     }
 
+    // `name`: how the progress line names the input.
     std::unique_ptr<SpectrumReading> ReadFile(CFile& file, const std::string& name)
     {
         ReadingRequest request;
