@@ -19,7 +19,7 @@ ThinningLoss Measure(int every, int count, const std::function<double(int)>& y, 
     for (int i = 0; i < count; ++i) {
         const SpectrumPoint point {4000.0 - i, y(i)};
         const bool read = std::find(unreadable.begin(), unreadable.end(), i) == unreadable.end();
-        error.Add(static_cast<std::uint64_t>(i), read ? &point : nullptr);
+        error.Add(read ? &point : nullptr);
     }
     return error.Result();
 }
@@ -98,8 +98,8 @@ TEST(PlotLossTable, ShowsEachIntervalAsARow)
     ThinningError four(4);
     for (int i = 0; i < 33; ++i) {
         const SpectrumPoint point {4000.0 - i, i == 3 ? 2.0 : 1.0};
-        two.Add(static_cast<std::uint64_t>(i), &point);
-        four.Add(static_cast<std::uint64_t>(i), &point);
+        two.Add(&point);
+        four.Add(&point);
     }
     reading.losses = {two.Result(), four.Result()};
     const std::string table = LossTable(reading, "peak.asc", "Absorbance");

@@ -167,7 +167,7 @@ TEST(PlotReadSpectrum, ManyBatchesReadAsLineByLine)
         unreadable += !read && !lines[i].empty() ? 1 : 0;
         kept += read && i % 16 == 0 ? 1 : 0;
         for (ThinningError& error : errors)
-            error.Add(i, read ? &point : nullptr);
+            error.Add(read ? &point : nullptr);
     }
     EXPECT_EQ(reading.dataLines, lines.size());
     EXPECT_EQ(reading.unreadable, unreadable);

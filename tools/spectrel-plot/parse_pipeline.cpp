@@ -18,13 +18,15 @@ unsigned ParseWorkers()
     return std::clamp(cores > 2 ? cores - 2 : 1u, 1u, kMostWorkers);
 }
 
-ParsePipeline::ParsePipeline(unsigned workers, Consume consume)
-    : m_consume(std::move(consume)), m_slots(std::max(workers, 1u) * kSlotsPerWorker + 2)
+ParsePipeline::ParsePipeline(unsigned workers, std::vector<Consume> consumers)
+    : m_consumers(std::move(consumers)), m_slots(std::max(workers, 1u) * kSlotsPerWorker + 2),
+      m_consumed(m_consumers.size(), 0)
 {
     try {
         for (unsigned i = 0; i < std::max(workers, 1u); ++i)
             m_threads.emplace_back(&ParsePipeline::Work, this);
-        m_threads.emplace_back(&ParsePipeline::ConsumeInOrder, this);
+        for (std::size_t i = 0; i < m_consumers.size(); ++i)
+            m_threads.emplace_back(&ParsePipeline::ConsumeInOrder, this, i);
     } catch (...) {
         Stop();
         throw;
@@ -58,7 +60,7 @@ void ParsePipeline::WakeAll()
 LineBatch& ParsePipeline::Next(std::uint64_t firstLine)
 {
     std::unique_lock lock(m_mutex);
-    m_freed.wait(lock, [&] { return m_filled - m_consumed < m_slots.size() || m_failure; });
+    m_freed.wait(lock, [&] { return m_filled - ConsumedByAll() < m_slots.size() || m_failure; });
     if (m_failure)
         std::rethrow_exception(m_failure);
     Slot& slot = SlotOf(m_filled);
@@ -80,7 +82,7 @@ void ParsePipeline::Submit()
 void ParsePipeline::Finish()
 {
     std::unique_lock lock(m_mutex);
-    m_freed.wait(lock, [&] { return m_consumed == m_filled || m_failure; });
+    m_freed.wait(lock, [&] { return ConsumedByAll() == m_filled || m_failure; });
     if (m_failure)
         std::rethrow_exception(m_failure);
 }
@@ -114,22 +116,27 @@ void ParsePipeline::Work()
         if (!RunUnlocked(lock, [&slot] { slot.batch.Parse(); }))
             return;
         slot.parsed = true;
-        m_parsed.notify_one();
+        m_parsed.notify_all();
     }
 }
 
-void ParsePipeline::ConsumeInOrder()
+std::uint64_t ParsePipeline::ConsumedByAll() const
 {
+    return m_consumed.empty() ? m_filled : *std::min_element(m_consumed.begin(), m_consumed.end());
+}
+
+void ParsePipeline::ConsumeInOrder(std::size_t consumer)
+{
+    std::uint64_t& consumed = m_consumed[consumer];
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_parsed.wait(lock, [&] { return m_stopping || (m_consumed < m_filled && SlotOf(m_consumed).parsed); });
+        m_parsed.wait(lock, [&] { return m_stopping || (consumed < m_filled && SlotOf(consumed).parsed); });
         if (m_stopping)
             return;
-        Slot& slot = SlotOf(m_consumed);
-        if (!RunUnlocked(lock, [&] { m_consume(slot.batch); }))
+        Slot& slot = SlotOf(consumed);
+        if (!RunUnlocked(lock, [&] { m_consumers[consumer](slot.batch); }))
             return;
-        slot.parsed = false;
-        ++m_consumed;
+        ++consumed;
         m_freed.notify_one();
     }
 }

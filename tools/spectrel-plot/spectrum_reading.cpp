@@ -30,24 +30,14 @@ public:
             m_errors.emplace_back(every);
     }
 
-    void Take(const LineBatch& batch)
+    // Takes a batch into the reading: its sketches, then each loss. The
+    // parts may run on threads of their own, each taking batches in order.
+    std::vector<ParsePipeline::Consume> Parts()
     {
-        const SpectrumPoint* point = batch.Points().data();
-        std::uint64_t at = batch.FirstLine();
-        for (LineBatch::Kind kind : batch.Kinds()) {
-            const bool read = kind == LineBatch::Kind::point;
-            if (read) {
-                m_reading.all.Add(*point);
-                if (at % m_keepEvery == 0)
-                    m_reading.kept.Add(*point);
-            } else if (kind == LineBatch::Kind::unreadable && m_reading.unreadable++ == 0) {
-                m_reading.firstUnreadable = at;
-            }
-            for (ThinningError& error : m_errors)
-                error.Add(at, read ? point : nullptr);
-            point += read ? 1 : 0;
-            ++at;
-        }
+        std::vector<ParsePipeline::Consume> parts {[this](const LineBatch& batch) { TakeIntoSketches(batch); }};
+        for (ThinningError& error : m_errors)
+            parts.emplace_back([&error](const LineBatch& batch) { TakeIntoLoss(batch, error); });
+        return parts;
     }
 
     void End()
@@ -57,8 +47,39 @@ public:
     }
 
 private:
+    void TakeIntoSketches(const LineBatch& batch)
+    {
+        const SpectrumPoint* point = batch.Points().data();
+        std::uint64_t at = batch.FirstLine();
+        for (LineBatch::Kind kind : batch.Kinds()) {
+            // Data lines 0, N, 2N, ... are kept, counted down.
+            const bool kept = m_untilKept == 0;
+            m_untilKept = kept ? m_keepEvery - 1 : m_untilKept - 1;
+            if (kind == LineBatch::Kind::point) {
+                m_reading.all.Add(*point);
+                if (kept)
+                    m_reading.kept.Add(*point);
+                ++point;
+            } else if (kind == LineBatch::Kind::unreadable && m_reading.unreadable++ == 0) {
+                m_reading.firstUnreadable = at;
+            }
+            ++at;
+        }
+    }
+
+    static void TakeIntoLoss(const LineBatch& batch, ThinningError& error)
+    {
+        const SpectrumPoint* point = batch.Points().data();
+        for (LineBatch::Kind kind : batch.Kinds()) {
+            const bool read = kind == LineBatch::Kind::point;
+            error.Add(read ? point : nullptr);
+            point += read ? 1 : 0;
+        }
+    }
+
     SpectrumReading& m_reading;
     std::uint64_t m_keepEvery;
+    std::uint64_t m_untilKept = 0;
     std::vector<ThinningError> m_errors;
 };
 
@@ -67,7 +88,7 @@ private:
 // threads, started then so that small files start none.
 class Batcher {
 public:
-    explicit Batcher(Tally& tally) : m_tally(tally) {}
+    explicit Batcher(Tally& tally) : m_parts(tally.Parts()) {}
 
     void Add(std::string_view line)
     {
@@ -75,15 +96,12 @@ public:
         ++m_lines;
         if (!m_batch->IsFull())
             return;
-        if (!m_pipeline)
-            m_pipeline = std::make_unique<ParsePipeline>(ParseWorkers(),
-                                                         [this](const LineBatch& batch) { m_tally.Take(batch); });
-        else
+        if (!m_pipeline) {
+            m_pipeline = std::make_unique<ParsePipeline>(ParseWorkers(), m_parts);
+            // The first batch is taken here while the threads start.
+            TakeHere();
+        } else {
             m_pipeline->Submit();
-        if (m_batch == &m_first) {
-            // The first batch is parsed here while the workers start.
-            m_first.Parse();
-            m_tally.Take(m_first);
         }
         m_batch = &m_pipeline->Next(m_lines);
     }
@@ -97,12 +115,18 @@ public:
             m_pipeline->Finish();
             return;
         }
-        m_first.Parse();
-        m_tally.Take(m_first);
+        TakeHere();
     }
 
 private:
-    Tally& m_tally;
+    void TakeHere()
+    {
+        m_first.Parse();
+        for (const ParsePipeline::Consume& part : m_parts)
+            part(m_first);
+    }
+
+    std::vector<ParsePipeline::Consume> m_parts;
     std::uint64_t m_lines = 0;
     LineBatch m_first;
     LineBatch* m_batch = &m_first;

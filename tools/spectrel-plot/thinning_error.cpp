@@ -8,13 +8,16 @@ ThinningError::ThinningError(int every)
     m_between.reserve(static_cast<std::size_t>(every));
 }
 
-void ThinningError::Add(std::uint64_t line, const SpectrumPoint* point)
+// Counting down rather than dividing: this runs for every line and interval.
+void ThinningError::Add(const SpectrumPoint* point)
 {
-    if (line % static_cast<std::uint64_t>(m_loss.every) != 0) {
+    if (m_untilKept > 0) {
+        --m_untilKept;
         if (point && m_haveKept)
             m_between.push_back(*point);
         return;
     }
+    m_untilKept = static_cast<std::uint64_t>(m_loss.every) - 1;
     if (point) {
         ++m_loss.kept;
         if (m_haveKept)

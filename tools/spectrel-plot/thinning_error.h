@@ -26,9 +26,9 @@ class ThinningError {
 public:
     explicit ThinningError(int every);
 
-    // The next data line, `line` its position among the data lines; `point`
-    // null when the line does not read as a point.
-    void Add(std::uint64_t line, const SpectrumPoint* point);
+    // The next data line (called for every one, in order, from the first);
+    // `point` null when the line does not read as a point.
+    void Add(const SpectrumPoint* point);
 
     ThinningLoss Result() const;
 
@@ -37,6 +37,7 @@ private:
     void Count(double difference, double x);
 
     ThinningLoss m_loss;
+    std::uint64_t m_untilKept = 0;  // data lines before the next kept one
     double m_sumOfSquares = 0;
     bool m_haveKept = false;  // the last kept line read as a point
     SpectrumPoint m_lastKept;
