@@ -8,8 +8,9 @@
 //
 // Traced onto a figure of C pixel columns, a sketch gives at most two
 // points per column (the smallest and largest y, in series order), or its
-// own points while it holds them; a bin is never wider than half a column
-// of the series' x range, so no column loses more than that in x.
+// own points while it holds them. The bins' range stays within a few times
+// the series' x range, so a bin is a small part of a column of a figure up
+// to a few thousand pixels wide, and a point lands at most that far off.
 
 #include "number_pair.h"
 

@@ -1,12 +1,11 @@
 #include "spectrum_reading.h"
 
-#include "tools/common/watched_file.h"
-
 #include "line_batch.h"
 #include "parse_pipeline.h"
 
 #include "core/data_lines.h"
 #include "framework/base/archive.h"
+#include "tools/common/watched_file.h"
 
 #include <memory>
 
@@ -14,10 +13,6 @@ namespace {
 
 // Reads of 64 KiB, as the converter's.
 constexpr std::size_t kBufferSize = 64 * 1024;
-
-}  // namespace
-
-namespace {
 
 // Takes the data lines in file order into the reading: the sketches, the
 // unreadable count, the losses.
