@@ -13,7 +13,7 @@ endif()
 
 # Layer, the layers it may include. Longer folder names first, so that a
 # path is matched to the deepest layer that holds it.
-set(LAYERS framework/base framework/ui/models framework/ui core app res tools)
+set(LAYERS framework/base framework/ui/models framework/ui core app res tools/spectrel-plot/gui tools)
 set(ALLOWED_framework/base "")
 set(ALLOWED_core framework/base)
 set(ALLOWED_framework/ui/models framework/base)
@@ -21,6 +21,8 @@ set(ALLOWED_framework/ui framework/base framework/ui/models)
 set(ALLOWED_app framework/base core framework/ui/models framework/ui res)
 set(ALLOWED_res framework/base)
 set(ALLOWED_tools core framework/base)
+# The plotting tool's painting and main(): Qt GUI over the tool's own code.
+set(ALLOWED_tools/spectrel-plot/gui tools core framework/base)
 set(QT_FREE framework/base framework/ui/models core res tools)
 
 # Sets `out` to the layer that holds the project-relative `path`, or "".
@@ -42,6 +44,11 @@ foreach(layer IN LISTS LAYERS)
   file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
        "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
   foreach(source IN LISTS sources)
+    # A file of a deeper layer inside this folder is checked as that layer's.
+    layer_of("${source}" source_layer)
+    if(NOT source_layer STREQUAL layer)
+      continue()
+    endif()
     file(STRINGS "${SOURCE_DIR}/${source}" lines)
     get_filename_component(folder "${source}" DIRECTORY)
     set(number 0)

@@ -1,14 +1,14 @@
 #include "command_line.h"
 
+#include "tools/common/keep_every.h"
+#include "tools/common/switch_table.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <climits>
 
 namespace {
 
 using Options = DecimateOptions;
-using Apply = std::string (*)(Options& options, std::string_view value);
 
 std::string SetKeepEvery(Options& options, std::string_view value)
 {
@@ -31,45 +31,14 @@ std::string SetFolder(Options& options, std::string_view value)
     return {};
 }
 
-std::string ShowHelp(Options& options, std::string_view)
-{
-    options.action = Options::Action::help;
-    return {};
-}
-
-std::string ShowVersion(Options& options, std::string_view)
-{
-    options.action = Options::Action::version;
-    return {};
-}
-
-struct Switch {
-    std::string_view name;
-    bool takesValue;
-    Apply apply;
-};
-
-constexpr std::array<Switch, 6> kSwitches {{
+constexpr std::array<Switch<Options>, 6> kSwitches {{
     {"-n", true, SetKeepEvery},
     {"-o", true, SetOutput},
     {"-d", true, SetFolder},
-    {"-h", false, ShowHelp},
-    {"--help", false, ShowHelp},
-    {"--version", false, ShowVersion},
+    {"-h", false, ShowHelp<Options>},
+    {"--help", false, ShowHelp<Options>},
+    {"--version", false, ShowVersion<Options>},
 }};
-
-const Switch* FindSwitch(std::string_view name)
-{
-    for (const Switch& entry : kSwitches)
-        if (entry.name == name)
-            return &entry;
-    return nullptr;
-}
-
-bool AllDigits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // The combinations of switches and inputs that make no sense.
 std::string CheckCombination(const Options& options)
@@ -89,65 +58,13 @@ std::string CheckCombination(const Options& options)
 
 }  // namespace
 
-std::string ParseKeepEvery(std::string_view text, int& keepEvery)
-{
-    std::string quoted(1, '\'');
-    quoted.append(text).push_back('\'');
-    if (text.empty())
-        return "-n needs a whole number from 1 up, and its value is empty";
-    if (text.front() == '-' && AllDigits(text.substr(1)))
-        return "-n must be at least 1, not " + quoted;
-    if (!AllDigits(text))
-        return "-n takes a whole number from 1 up, not " + quoted;
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value > INT_MAX)
-        return "-n must be at most " + std::to_string(INT_MAX) + ", not " + quoted;
-    if (value < 1)
-        return "-n must be at least 1, not " + quoted;
-    keepEvery = static_cast<int>(value);
-    return {};
-}
-
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
     ParsedCommandLine result;
-    Options& options = result.options;
     std::vector<std::string_view> given;
-    bool switchesEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (switchesEnded || arg == "-" || !arg.starts_with("-")) {
-            options.inputs.emplace_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            switchesEnded = true;
-            continue;
-        }
-        const Switch* entry = FindSwitch(arg);
-        if (!entry) {
-            result.error = "unknown option '" + std::string(arg) + "'";
-            return result;
-        }
-        if (std::find(given.begin(), given.end(), entry->name) != given.end()) {
-            result.error = std::string(arg) + " is given more than once";
-            return result;
-        }
-        given.push_back(entry->name);
-        std::string_view value;
-        if (entry->takesValue) {
-            if (i + 1 == args.size()) {
-                result.error = std::string(arg) + " needs a value";
-                return result;
-            }
-            value = args[++i];
-        }
-        result.error = entry->apply(options, value);
-        if (!result.error.empty() || options.action != Options::Action::convert)
-            return result;
-    }
-    result.error = CheckCombination(options);
+    result.error = ReadSwitches(args, kSwitches, result.options, given);
+    if (result.error.empty() && result.options.action == Options::Action::convert)
+        result.error = CheckCombination(result.options);
     return result;
 }
 

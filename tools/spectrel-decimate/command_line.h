@@ -28,8 +28,4 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The -n value: a whole number from 1 up that fits the document's
-// interval. Answers an empty text when good, else what is wrong with it.
-std::string ParseKeepEvery(std::string_view text, int& keepEvery);
-
 const char* UsageText();

@@ -1,6 +1,8 @@
 #include "conversion.h"
 
 #include "known_files.h"
+#include "tools/common/progress_report.h"
+#include "tools/common/watched_file.h"
 
 #include "core/store_rule.h"
 #include "framework/base/archive.h"
@@ -65,12 +67,24 @@ CString FailureText(const CFileException& e)
     return e.GetErrorMessage();
 }
 
-void Transfer(CFile& input, CFile& output, int keepEvery)
+void Store(CFile& input, CFile& output, int keepEvery)
 {
     CArchive in(&input, CArchive::load, kBufferSize);
     CArchive out(&output, CArchive::store, kBufferSize);
     StoreEveryNthDataLine(in, out, keepEvery);
     out.Close();
+}
+
+// Only a shown report reads through the watching file; otherwise the
+// archive reads the input itself.
+void Transfer(CFile& input, CFile& output, int keepEvery, ProgressReport* progress)
+{
+    if (!progress) {
+        Store(input, output, keepEvery);
+        return;
+    }
+    CWatchedFile watched(input, [progress](std::string_view bytes) { progress->AddBytes(bytes.size()); });
+    Store(watched, output, keepEvery);
 }
 
 void OpenInput(CFile& file, const CString& path)
@@ -81,25 +95,27 @@ void OpenInput(CFile& file, const CString& path)
 }
 
 // Converts one input to `target` (empty: standard output).
-void ConvertTo(CFile& input, const CString& target, int keepEvery, spectrel::FileSystem& files)
+void ConvertTo(CFile& input, const CString& target, int keepEvery, spectrel::FileSystem& files,
+               ProgressReport* progress)
 {
     if (target.IsEmpty()) {
         CStandardFile output(STDOUT_FILENO, kStandardOutput, files);
-        Transfer(input, output, keepEvery);
+        Transfer(input, output, keepEvery, progress);
         return;
     }
     spectrel::SafeSaveFile output(files);
     CFileException error;
     if (!output.OpenForSave(target, &error))
         throw error;
-    Transfer(input, output, keepEvery);
+    Transfer(input, output, keepEvery, progress);
     output.Commit();
 }
 
 class Converter {
 public:
-    Converter(const DecimateOptions& options, std::ostream& messages, spectrel::FileSystem& files)
-        : m_options(options), m_messages(messages), m_files(files)
+    Converter(const DecimateOptions& options, std::ostream& messages, spectrel::FileSystem& files,
+              ProgressReport* progress)
+        : m_options(options), m_messages(messages), m_files(files), m_progress(progress)
     {
         for (const CString& input : options.inputs)
             if (input != "-")
@@ -140,6 +156,12 @@ private:
         } catch (const CFileException&) {
             return inputPath;
         }
+    }
+
+    // How the progress line names an input.
+    static CString ProgressName(const CString& inputPath)
+    {
+        return inputPath == "-" ? kStandardInput : FileNameOf(inputPath);
     }
 
     static bool IsStandardOutput(const CFile& input)
@@ -186,7 +208,8 @@ private:
         const CString target = TargetFor(inputPath);
         if (!MayWrite(input, inputPath, target))
             return false;
-        ConvertTo(input, target, m_options.keepEvery, m_files);
+        const ProgressReport::FileScope scope(m_progress, ProgressName(inputPath).View(), ReportedLength(input));
+        ConvertTo(input, target, m_options.keepEvery, m_files, m_progress);
         if (!m_options.folder.IsEmpty())
             m_outputs.Add(target);
         return true;
@@ -195,6 +218,7 @@ private:
     const DecimateOptions& m_options;
     std::ostream& m_messages;
     spectrel::FileSystem& m_files;
+    ProgressReport* m_progress;  // null when no progress is shown
     KnownFiles m_inputs;
     KnownFiles m_outputs;
 };
@@ -203,7 +227,8 @@ private:
 
 int ConvertAll(const DecimateOptions& options, std::ostream& messages, spectrel::FileSystem& files)
 {
-    Converter converter(options, messages, files);
+    ProgressReport progress(STDERR_FILENO, options.inputs.size());
+    Converter converter(options, messages, files, progress.Enabled() ? &progress : nullptr);
     int status = 0;
     for (const CString& input : options.inputs)
         if (!converter.Convert(input))

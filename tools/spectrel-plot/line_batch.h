@@ -1,0 +1,56 @@
+#pragma once
+// LineBatch: a run of consecutive data lines copied out of the archive, so
+// that they can be read as points on another thread while the archive reads
+// on. The lines are kept back to back, each followed by LF (no data line
+// holds one). After Parse, each line has its kind and each point line its
+// point.
+
+#include "number_pair.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class LineBatch {
+public:
+    enum class Kind : std::uint8_t { point, blank, unreadable };
+
+    // A batch is full past this many bytes of lines.
+    static constexpr std::size_t kBytes = 512 * 1024;
+
+    void Clear(std::uint64_t firstLine);
+    // Called for every data line of a file: kept inline and short.
+    void Append(std::string_view line)
+    {
+        if (line.size() >= m_capacity - m_size) [[unlikely]]
+            Grow(line.size() + 1);
+        std::memcpy(m_bytes.get() + m_size, line.data(), line.size());
+        m_size += line.size();
+        m_bytes[m_size++] = '\n';
+        ++m_lines;
+    }
+    bool IsFull() const { return m_size >= kBytes; }
+
+    // Reads each line as a point (any thread).
+    void Parse();
+
+    // The data line position of the first line.
+    std::uint64_t FirstLine() const { return m_firstLine; }
+    std::size_t Lines() const { return m_lines; }
+    // After Parse: the lines' kinds, and the points of the point lines in order.
+    const std::vector<Kind>& Kinds() const { return m_kinds; }
+    const std::vector<SpectrumPoint>& Points() const { return m_points; }
+
+private:
+    void Grow(std::size_t more);
+
+    std::uint64_t m_firstLine = 0;
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    std::size_t m_lines = 0;
+    std::vector<Kind> m_kinds;
+    std::vector<SpectrumPoint> m_points;
+};

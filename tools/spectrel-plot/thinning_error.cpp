@@ -1,0 +1,57 @@
+#include "thinning_error.h"
+
+#include <cmath>
+
+ThinningError::ThinningError(int every)
+{
+    m_loss.every = every;
+    m_between.reserve(static_cast<std::size_t>(every));
+}
+
+// Counting down rather than dividing: this runs for every line and interval.
+void ThinningError::Add(const SpectrumPoint* point)
+{
+    if (m_untilKept > 0) {
+        --m_untilKept;
+        if (point && m_haveKept)
+            m_between.push_back(*point);
+        return;
+    }
+    m_untilKept = static_cast<std::uint64_t>(m_loss.every) - 1;
+    if (point) {
+        ++m_loss.kept;
+        if (m_haveKept)
+            Compare(m_lastKept, *point);
+        Count(0, point->x);
+        m_lastKept = *point;
+    }
+    m_haveKept = point != nullptr;
+    m_between.clear();
+}
+
+void ThinningError::Compare(const SpectrumPoint& from, const SpectrumPoint& to)
+{
+    const double run = to.x - from.x;
+    const double slope = run != 0 ? (to.y - from.y) / run : 0;
+    for (const SpectrumPoint& point : m_between)
+        Count(point.y - (from.y + slope * (point.x - from.x)), point.x);
+}
+
+void ThinningError::Count(double difference, double x)
+{
+    const double size = std::abs(difference);
+    if (m_loss.compared == 0 || size > m_loss.largest) {
+        m_loss.largest = size;
+        m_loss.largestAtX = x;
+    }
+    ++m_loss.compared;
+    m_sumOfSquares += difference * difference;
+}
+
+ThinningLoss ThinningError::Result() const
+{
+    ThinningLoss loss = m_loss;
+    if (loss.compared > 0)
+        loss.rms = std::sqrt(m_sumOfSquares / static_cast<double>(loss.compared));
+    return loss;
+}
