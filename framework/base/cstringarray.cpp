@@ -4,6 +4,7 @@
 #include "memory_budget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -21,7 +22,20 @@ constexpr std::size_t kBlockBytes = std::size_t {16} << 20;
 constexpr std::size_t kHugePage = std::size_t {2} << 20;
 constexpr std::size_t kPage = 4096;
 
-std::size_t g_allocated = 0;  // by every list together
+// By every list together; lists fill on several threads at once while a
+// file loads in parallel.
+std::atomic<std::size_t> g_allocated {0};
+
+// Takes `capacity` bytes of the budget, or throws CMemoryException.
+void Reserve(std::size_t capacity)
+{
+    const std::size_t budget = MemoryBudget();
+    std::size_t held = g_allocated.load(std::memory_order_relaxed);
+    do {
+        if (capacity > budget || held > budget - capacity)
+            throw CMemoryException();
+    } while (!g_allocated.compare_exchange_weak(held, held + capacity, std::memory_order_relaxed));
+}
 
 std::size_t RoundUp(std::size_t size, std::size_t unit)
 {
@@ -46,21 +60,23 @@ void CStringArray::SetAllocationLimitForTesting(std::size_t bytes)
 
 char* CStringArray::AllocateBlock(std::size_t capacity)
 {
-    if (capacity > MemoryBudget() || g_allocated > MemoryBudget() - capacity)
-        throw CMemoryException();
+    Reserve(capacity);
     const std::size_t size = MappedSize(capacity);
     if (size < kHugePage) {
         void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED)
+        if (mapped == MAP_FAILED) {
+            g_allocated -= capacity;
             throw CMemoryException();
-        g_allocated += capacity;
+        }
         return static_cast<char*>(mapped);
     }
     // Map one huge page more than needed and trim the ends so that the
     // block starts on a huge-page boundary.
     void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
+    if (mapped == MAP_FAILED) {
+        g_allocated -= capacity;
         throw CMemoryException();
+    }
     const auto address = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t aligned = RoundUp(address, kHugePage);
     const std::size_t head = aligned - address;
@@ -71,7 +87,6 @@ char* CStringArray::AllocateBlock(std::size_t capacity)
 #if defined(MADV_HUGEPAGE)
     ::madvise(bytes, size, MADV_HUGEPAGE);
 #endif
-    g_allocated += capacity;
     return bytes;
 }
 
@@ -126,6 +141,22 @@ std::string_view CStringArray::ViewAt(Index index) const
     const auto k = static_cast<std::size_t>((index - block.firstIndex).Get());
     const std::uint32_t begin = k == 0 ? 0 : block.EndOf(k - 1);
     return {block.bytes + begin, block.EndOf(k) - begin};
+}
+
+void CStringArray::Append(CStringArray&& other)
+{
+    try {
+        m_blocks.reserve(m_blocks.size() + other.m_blocks.size());
+    } catch (const std::bad_alloc&) {
+        throw CMemoryException();
+    }
+    for (Block& block : other.m_blocks) {
+        block.firstIndex = Index::End(m_count) + (block.firstIndex - Index(0));
+        m_blocks.push_back(block);
+    }
+    m_count += other.m_count;
+    other.m_blocks.clear();
+    other.m_count = Count(0);
 }
 
 void CStringArray::RemoveAll()

@@ -51,6 +51,12 @@ public:
 
     void RemoveAll();
 
+    // Moves the entries of `other` to the end of this list, in their order,
+    // without copying their bytes: the blocks change hands. `other` is left
+    // empty. Throws CMemoryException when no memory is left; both lists are
+    // then unchanged.
+    void Append(CStringArray&& other);
+
     // Bytes the list holds from the allocator (blocks and indexes).
     std::size_t AllocatedBytes() const;
 
