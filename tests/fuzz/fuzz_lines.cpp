@@ -10,6 +10,7 @@
 #include "core/parallel_data_lines.h"
 #include "core/store_rule.h"
 #include "framework/base/archive_lines.h"
+#include "parallel_conversion.h"
 #include "framework/base/cmemfile.h"
 
 #include <cstdint>
@@ -58,6 +59,15 @@ Lines ModelKept(const Lines& lines, std::size_t every)
             kept.push_back(line);
     }
     return kept;
+}
+
+// The bytes of the model's kept lines, each followed by an LF.
+std::string KeptBytes(const Lines& expected, int every)
+{
+    std::string wanted;
+    for (const std::string& line : ModelKept(expected, static_cast<std::size_t>(every)))
+        wanted.append(line).push_back('\n');
+    return wanted;
 }
 
 void Check(bool good)
@@ -132,10 +142,26 @@ void Convert(CArchive& ar, const Lines& expected, int every, std::size_t outBuff
     CArchive out(&output, CArchive::store, outBufferSize);
     StoreEveryNthDataLine(ar, out, every);
     out.Close();
-    std::string wanted;
-    for (const std::string& line : ModelKept(expected, static_cast<std::size_t>(every)))
-        wanted.append(line).push_back('\n');
-    Check(output.Bytes() == wanted);
+    Check(output.Bytes() == KeptBytes(expected, every));
+}
+
+spectrel::FileSource MemorySource(const std::string& bytes)
+{
+    return {spectrel::ReadFromMemory(bytes), spectrel::ByteCount(static_cast<std::int64_t>(bytes.size())), "memory"};
+}
+
+// The converter's chunked conversion, chunks of `chunk` bytes on `threads`
+// threads.
+void ConvertInChunks(const std::string& bytes, const Lines& expected, int every, std::size_t chunk, std::size_t threads,
+                     std::size_t bufferSize)
+{
+    ChunkedConversion how;
+    how.threads = threads;
+    how.chunkBytes = spectrel::ByteCount(static_cast<std::int64_t>(chunk));
+    how.bufferBytes = bufferSize;
+    CMemFile output;
+    ConvertInChunks(MemorySource(bytes), output, every, how);
+    Check(output.Bytes() == KeptBytes(expected, every));
 }
 
 // The parallel load with chunks of `chunk` bytes on `threads` threads:
@@ -148,10 +174,8 @@ void LoadInChunks(const std::string& bytes, const Lines& expected, std::size_t c
     how.chunkBytes = spectrel::ByteCount(static_cast<std::int64_t>(chunk));
     how.bufferBytes = bufferSize;
     how.smallestFile = spectrel::ByteCount(0);
-    const spectrel::FileSource source {spectrel::ReadFromMemory(bytes),
-                                       spectrel::ByteCount(static_cast<std::int64_t>(bytes.size())), "memory"};
     CStringArray lines;
-    AppendDataLinesInParallel(source, lines, spectrel::LineCount(INT32_MAX), how);
+    AppendDataLinesInParallel(MemorySource(bytes), lines, spectrel::LineCount(INT32_MAX), how);
     Lines read;
     for (CStringArray::Index i(0); i < CStringArray::Index::End(lines.GetSize()); ++i)
         read.emplace_back(lines.ViewAt(i));
@@ -175,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t bufferSize = 1 + data[0] % 160;
     const std::size_t maxRead = 1 + data[1] * 3u;
-    const unsigned way = data[2] % 6;
+    const unsigned way = data[2] % 7;
     const unsigned count = 1 + data[3] % 20;
     const std::string bytes(reinterpret_cast<const char*>(data + 4), size - 4);
     const Lines expected = ModelLines(bytes);
@@ -187,8 +211,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: SkipAndRead(ar, expected, count, StopByte(bytes, data[3])); break;
     case 2: KeepEveryNth(ar, expected, static_cast<int>(count)); break;
     case 3: ReadPieces(ar, expected, bufferSize); break;
-    case 4: Convert(ar, expected, static_cast<int>(count), 1 + data[2] / 6 % 40); break;
+    case 4: Convert(ar, expected, static_cast<int>(count), 1 + data[2] / 7 % 40); break;
     case 5: LoadInChunks(bytes, expected, maxRead % 97 + 1, 1 + count % 8, bufferSize); break;
+    case 6:
+        ConvertInChunks(bytes, expected, static_cast<int>(count), maxRead % 97 + 1, 1 + data[3] / 20 % 8, bufferSize);
+        break;
     default: break;
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "framework/base/load_file.h"
 #include "framework/base/memory_budget.h"
 #include "framework/base/thread_count.h"
+#include "failing_read.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -192,15 +193,10 @@ TEST(ParallelLoad, AReadErrorInAnyChunkFailsTheLoadWithItsCause)
     const std::string input = MixedInput();
     const std::int64_t failAt[] = {0, 10, 200, static_cast<std::int64_t>(input.size()) / 2,
                                    static_cast<std::int64_t>(input.size()) - 3};
-    const spectrel::ReadAt fromMemory = spectrel::ReadFromMemory(input);
     for (const std::int64_t bad : failAt)
         for (std::size_t threads = 1; threads <= 8; threads += 3) {
             SCOPED_TRACE("fails at " + std::to_string(bad) + ", " + std::to_string(threads) + " threads");
-            const spectrel::ReadAt failing = [&](char* buffer, std::size_t count, ByteOffset at) {
-                if (at.Get() <= bad && bad < at.Get() + static_cast<std::int64_t>(count))
-                    throw CFileException(CFileException::hardIO, EIO, "/data/memory.asc");
-                return fromMemory(buffer, count, at);
-            };
+            const spectrel::ReadAt failing = FailingRead(input, bad, "/data/memory.asc");
             CStringArray lines;
             lines.Add("held");
             try {
@@ -238,9 +234,9 @@ TEST(ParallelLoad, RunningOutOfMemoryLeavesNothingBehind)
             lines.Add("held");
             const std::size_t before = lines.AllocatedBytes();
             SetMemoryBudgetForTesting(c.budget);
-            EXPECT_THROW(AppendDataLinesInParallel(MemorySource(input), lines, LineCount(c.room),
-                                                   Split(threads, 4096, 512)),
-                         CMemoryException);
+            EXPECT_THROW(
+                AppendDataLinesInParallel(MemorySource(input), lines, LineCount(c.room), Split(threads, 4096, 512)),
+                CMemoryException);
             SetMemoryBudgetForTesting(0);
             EXPECT_EQ(ToLines(lines), Lines {"held"});
             EXPECT_EQ(lines.AllocatedBytes(), before);
@@ -248,8 +244,8 @@ TEST(ParallelLoad, RunningOutOfMemoryLeavesNothingBehind)
             // a file that fits it.
             SetMemoryBudgetForTesting(c.budget);
             CStringArray small;
-            EXPECT_NO_THROW(AppendDataLinesInParallel(MemorySource("#DATA\nA\n"), small, kNoLimit,
-                                                      Split(threads, 4096, 512)));
+            EXPECT_NO_THROW(
+                AppendDataLinesInParallel(MemorySource("#DATA\nA\n"), small, kNoLimit, Split(threads, 4096, 512)));
             SetMemoryBudgetForTesting(0);
         }
 }
@@ -294,10 +290,10 @@ TEST(ParallelLoad, ThreadCountFollowsTheMachineOrTheVariable)
         std::size_t threads;
     };
     const ThreadCase cases[] = {
-        {nullptr, 15, 15}, {nullptr, 0, 1},    {nullptr, 64, spectrel::kMaxThreads},
-        {"1", 15, 1},      {"3", 15, 3},       {"40", 15, 40},
-        {"0", 15, 15},     {"-2", 15, 15},     {"two", 15, 15},
-        {"", 8, 8},        {"4x", 8, 8},       {"100000", 8, spectrel::kMaxThreadSetting},
+        {nullptr, 15, 15}, {nullptr, 0, 1}, {nullptr, 64, spectrel::kMaxThreads},
+        {"1", 15, 1},      {"3", 15, 3},    {"40", 15, 40},
+        {"0", 15, 15},     {"-2", 15, 15},  {"two", 15, 15},
+        {"", 8, 8},        {"4x", 8, 8},    {"100000", 8, spectrel::kMaxThreadSetting},
     };
     for (const ThreadCase& c : cases) {
         SCOPED_TRACE(c.setting ? c.setting : "unset");

@@ -15,6 +15,11 @@ std::string SetKeepEvery(Options& options, std::string_view value)
     return ParseKeepEvery(value, options.keepEvery);
 }
 
+std::string SetJobs(Options& options, std::string_view value)
+{
+    return ParseJobs(value, options.jobs);
+}
+
 std::string SetOutput(Options& options, std::string_view value)
 {
     if (value.empty())
@@ -49,8 +54,9 @@ struct Switch {
     Apply apply;
 };
 
-constexpr std::array<Switch, 6> kSwitches {{
+constexpr std::array<Switch, 7> kSwitches {{
     {"-n", true, SetKeepEvery},
+    {"-j", true, SetJobs},
     {"-o", true, SetOutput},
     {"-d", true, SetFolder},
     {"-h", false, ShowHelp},
@@ -89,24 +95,40 @@ std::string CheckCombination(const Options& options)
 
 }  // namespace
 
-std::string ParseKeepEvery(std::string_view text, int& keepEvery)
+namespace {
+
+// A whole number from 1 up that fits an int, for the switch `name`.
+std::string ParsePositive(std::string_view name, std::string_view text, int& result)
 {
+    const std::string option(name);
     std::string quoted(1, '\'');
     quoted.append(text).push_back('\'');
     if (text.empty())
-        return "-n needs a whole number from 1 up, and its value is empty";
+        return option + " needs a whole number from 1 up, and its value is empty";
     if (text.front() == '-' && AllDigits(text.substr(1)))
-        return "-n must be at least 1, not " + quoted;
+        return option + " must be at least 1, not " + quoted;
     if (!AllDigits(text))
-        return "-n takes a whole number from 1 up, not " + quoted;
+        return option + " takes a whole number from 1 up, not " + quoted;
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value > INT_MAX)
-        return "-n must be at most " + std::to_string(INT_MAX) + ", not " + quoted;
+        return option + " must be at most " + std::to_string(INT_MAX) + ", not " + quoted;
     if (value < 1)
-        return "-n must be at least 1, not " + quoted;
-    keepEvery = static_cast<int>(value);
+        return option + " must be at least 1, not " + quoted;
+    result = static_cast<int>(value);
     return {};
+}
+
+}  // namespace
+
+std::string ParseKeepEvery(std::string_view text, int& keepEvery)
+{
+    return ParsePositive("-n", text, keepEvery);
+}
+
+std::string ParseJobs(std::string_view text, int& jobs)
+{
+    return ParsePositive("-j", text, jobs);
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
@@ -153,9 +175,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 
 const char* UsageText()
 {
-    return "Usage: spectrel-decimate [-n N] INPUT\n"
-           "       spectrel-decimate [-n N] -o OUTPUT INPUT\n"
-           "       spectrel-decimate [-n N] -d DIR INPUT...\n"
+    return "Usage: spectrel-decimate [-n N] [-j J] INPUT\n"
+           "       spectrel-decimate [-n N] [-j J] -o OUTPUT INPUT\n"
+           "       spectrel-decimate [-n N] [-j J] -d DIR INPUT...\n"
            "\n"
            "Keeps the data lines of FTIR spectrum files (the lines after the first line\n"
            "that begins with \"#DATA\") and writes every N-th of them, each followed by a\n"
@@ -163,6 +185,9 @@ const char* UsageText()
            "\n"
            "  -n N        keep data lines 0, N, 2N, ...; N is a whole number from 1 up\n"
            "              (default 16)\n"
+           "  -j J        convert on J threads: the inputs of -d side by side, or one\n"
+           "              large input in parts (default: the machine's threads, at\n"
+           "              most 16, or SPECTREL_THREADS); -j 1 converts on one thread\n"
            "  -o OUTPUT   write to the file OUTPUT instead of standard output\n"
            "  -d DIR      write each INPUT to DIR under its own file name; an INPUT is\n"
            "              never written over\n"
