@@ -36,8 +36,8 @@ ByteCount ChunkSizeFor(ByteCount size, const ParallelLoad& how)
     return std::max(how.smallestChunk, ByteCount((size.Get() + threads - 1) / threads));
 }
 
-std::vector<CStringArray> ReadChunksInParallel(const FileSource& source, ByteOffset firstSplit,
-                                               const ParallelLoad& how, const ChunkScan& scan)
+std::vector<CStringArray> ReadChunksInParallel(const FileSource& source, ByteOffset firstSplit, const ParallelLoad& how,
+                                               const ChunkScan& scan)
 {
     const std::vector<ByteOffset> bounds =
         SplitAfterLineEnds(source.read, source.size, firstSplit, ChunkSizeFor(source.size, how));

@@ -58,8 +58,8 @@ std::optional<FileSource> RegularSourceOf(CArchive& ar);
 // Answers the lists in file order. A failure of any chunk (a read error, no
 // memory) is rethrown as it was thrown, with nothing kept.
 using ChunkScan = std::function<void(CArchive& chunk, std::size_t k, CStringArray& lines)>;
-std::vector<CStringArray> ReadChunksInParallel(const FileSource& source, ByteOffset firstSplit,
-                                               const ParallelLoad& how, const ChunkScan& scan);
+std::vector<CStringArray> ReadChunksInParallel(const FileSource& source, ByteOffset firstSplit, const ParallelLoad& how,
+                                               const ChunkScan& scan);
 
 // The nominal chunk size for a file of `size` bytes: `chunkBytes`, or
 // about one chunk per thread.

@@ -13,7 +13,8 @@ ReadAt PreadFrom(int fd, const CString& path)
     return [fd, path](char* buffer, std::size_t count, ByteOffset at) {
         std::size_t done = 0;
         while (done < count) {
-            const ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(at.Get()) + static_cast<off_t>(done));
+            const ssize_t n =
+                ::pread(fd, buffer + done, count - done, static_cast<off_t>(at.Get()) + static_cast<off_t>(done));
             if (n == 0)
                 break;
             if (n < 0) {
