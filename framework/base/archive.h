@@ -36,6 +36,10 @@ public:
 
     // `file` must be open and must remain live while the archive is in use.
     CArchive(CFile* file, Mode mode, std::size_t bufferSize = kBufferSize);
+    // Loading over bytes in memory, read where they are without a copy:
+    // they must stay valid, with kLineScanSlack readable bytes after them
+    // (lf_line_scan.h), while the archive is in use.
+    explicit CArchive(std::string_view bytes);
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
     // An archive not closed drops what it holds; Close() writes it out.

@@ -51,6 +51,9 @@ ChunkedConversion InChunks(std::size_t threads, std::int64_t chunkBytes, std::si
     how.threads = threads;
     how.chunkBytes = ByteCount(chunkBytes);
     how.bufferBytes = bufferBytes;
+    // Odd sizes read each chunk from the file twice, as a chunk too large
+    // to hold is read; even ones hold it.
+    how.heldChunkBytes = ByteCount(chunkBytes % 2 ? 0 : std::int64_t {1} << 20);
     return how;
 }
 
@@ -119,14 +122,14 @@ TEST(ParallelConversion, ChunksGiveTheSequentialBytesForEveryThreadCount)
 TEST(ParallelConversion, AFailureInAnyChunkFailsWithItsCause)
 {
     const std::string input = MixedSpectrum(400, 3);
-    for (const std::int64_t bad : {std::int64_t {0}, static_cast<std::int64_t>(input.size() / 2),
-                                   static_cast<std::int64_t>(input.size() - 1)})
+    for (const std::int64_t bad :
+         {std::int64_t {0}, static_cast<std::int64_t>(input.size() / 2), static_cast<std::int64_t>(input.size() - 1)})
         for (std::size_t threads = 1; threads <= 8; threads += 7) {
             SCOPED_TRACE("read fails at " + std::to_string(bad) + ", " + std::to_string(threads) + " threads");
             const spectrel::ReadAt failing = FailingRead(input, bad, "/data/in.asc");
             CMemFile out;
             try {
-                ConvertInChunks(Source(input, failing), out, 2, InChunks(threads, 300, 64));
+                ConvertInChunks(Source(input, failing), out, 2, InChunks(threads, 300 + threads % 2, 64));
                 ADD_FAILURE() << "the conversion did not fail";
             } catch (const CFileException& e) {
                 EXPECT_EQ(e.m_lOsError, EIO);
@@ -159,10 +162,11 @@ TEST(ParallelConversion, TheProgramWithManyThreadsWritesAndSaysWhatOneDoes)
     fs::create_directory(dir.Path() / "again");
     Args inputs;
     for (int i = 0; i < 40; ++i)
-        inputs.push_back(dir.Write("in/s" + std::to_string(i) + ".asc", MixedSpectrum(50 + i, static_cast<unsigned>(i))));
-    inputs.insert(inputs.begin() + 5, dir / "in/missing.asc");  // cannot be opened
+        inputs.push_back(
+            dir.Write("in/s" + std::to_string(i) + ".asc", MixedSpectrum(50 + i, static_cast<unsigned>(i))));
+    inputs.insert(inputs.begin() + 5, dir / "in/missing.asc");      // cannot be opened
     inputs.insert(inputs.begin() + 9, dir / "again/../in/s3.asc");  // the output of an earlier input
-    inputs.insert(inputs.begin() + 12, dir / "missing/s20.asc");  // fails; the later s20 writes
+    inputs.insert(inputs.begin() + 12, dir / "missing/s20.asc");    // fails; the later s20 writes
     const auto run = [&](const char* jobs, const std::string& folder) {
         fs::create_directory(dir.Path() / folder);
         Args args {"-j", jobs, "-n", "2", "-d", dir / folder};

@@ -1,6 +1,6 @@
 #pragma once
 // Converting one large regular file on several threads: the file is split
-// after line ends into chunks of a few MiB; each chunk first counts its data
+// after line ends into chunks of about 2 MiB; each chunk first counts its data
 // lines by the fast count, so that it knows from the chunks before it which
 // of its own lines are every N-th; then it converts them into a buffer of
 // its own, and the buffers are written in file order. The output is byte
@@ -15,7 +15,10 @@
 
 struct ChunkedConversion {
     std::size_t threads = 1;
-    spectrel::ByteCount chunkBytes {4 << 20};
+    spectrel::ByteCount chunkBytes {256 << 10};
+    // A chunk up to this size is read once into memory and both passes
+    // read it there; a larger one (a long line) is read from the file twice.
+    spectrel::ByteCount heldChunkBytes {4 << 20};
     std::size_t bufferBytes = 64 * 1024;  // of each chunk's archives
     spectrel::ByteCount smallestFile {16 << 20};
 
