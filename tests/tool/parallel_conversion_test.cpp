@@ -45,15 +45,16 @@ spectrel::FileSource Source(const std::string& input, spectrel::ReadAt read = {}
             "/data/in.asc"};
 }
 
-ChunkedConversion InChunks(std::size_t threads, std::int64_t chunkBytes, std::size_t bufferBytes)
+// `heldBytes` 0 makes every chunk too large to hold: the file is converted
+// on one thread instead.
+ChunkedConversion InChunks(std::size_t threads, std::int64_t chunkBytes, std::size_t bufferBytes,
+                           std::int64_t heldBytes = std::int64_t {1} << 20)
 {
     ChunkedConversion how;
     how.threads = threads;
     how.chunkBytes = ByteCount(chunkBytes);
     how.bufferBytes = bufferBytes;
-    // Odd sizes read each chunk from the file twice, as a chunk too large
-    // to hold is read; even ones hold it.
-    how.heldChunkBytes = ByteCount(chunkBytes % 2 ? 0 : std::int64_t {1} << 20);
+    how.heldChunkBytes = ByteCount(heldBytes);
     return how;
 }
 
@@ -101,18 +102,24 @@ TEST(ParallelConversion, ChunksGiveTheSequentialBytesForEveryThreadCount)
         {"mixed", MixedSpectrum(300, 7)},
         {"plain CR LF", PlainSpectrum(400, true)},
     };
-    const std::int64_t chunkSizes[] = {1, 3, 16, 200, 100000};
+    struct Split {
+        std::int64_t chunk;
+        std::int64_t held;
+    };
+    const Split splits[] = {{1, 1 << 20}, {3, 1 << 20}, {3, 0}, {16, 1 << 20}, {200, 1 << 20}, {100000, 1 << 20}};
     const int intervals[] = {1, 2, 3, 16};
     for (const Input& input : inputs)
         for (const int keepEvery : intervals) {
             const std::string expected = Sequential(input.bytes, keepEvery);
             for (std::size_t threads = 1; threads <= 8; ++threads)
-                for (const std::int64_t chunk : chunkSizes) {
+                for (const auto [chunk, held] : splits) {
                     if (input.bytes.size() / static_cast<std::size_t>(chunk) > 400)
                         continue;  // thousands of one-byte chunks add nothing here
                     SCOPED_TRACE(std::string(input.name) + ", N " + std::to_string(keepEvery) + ", " +
-                                 std::to_string(threads) + " threads, chunks of " + std::to_string(chunk));
-                    ASSERT_EQ(Chunked(input.bytes, keepEvery, InChunks(threads, chunk, 1 + chunk % 64)), expected);
+                                 std::to_string(threads) + " threads, chunks of " + std::to_string(chunk) +
+                                 (held ? "" : ", none held"));
+                    ASSERT_EQ(Chunked(input.bytes, keepEvery, InChunks(threads, chunk, 1 + chunk % 64, held)),
+                              expected);
                 }
         }
 }
@@ -129,7 +136,7 @@ TEST(ParallelConversion, AFailureInAnyChunkFailsWithItsCause)
             const spectrel::ReadAt failing = FailingRead(input, bad, "/data/in.asc");
             CMemFile out;
             try {
-                ConvertInChunks(Source(input, failing), out, 2, InChunks(threads, 300 + threads % 2, 64));
+                ConvertInChunks(Source(input, failing), out, 2, InChunks(threads, 300, 64, threads % 2 ? 0 : 1 << 20));
                 ADD_FAILURE() << "the conversion did not fail";
             } catch (const CFileException& e) {
                 EXPECT_EQ(e.m_lOsError, EIO);

@@ -16,8 +16,9 @@
 struct ChunkedConversion {
     std::size_t threads = 1;
     spectrel::ByteCount chunkBytes {256 << 10};
-    // A chunk up to this size is read once into memory and both passes
-    // read it there; a larger one (a long line) is read from the file twice.
+    // Each chunk is read once into memory and both passes read it there. A
+    // file with a chunk larger than this (a long line) is converted on one
+    // thread, streaming, so that memory stays bounded whatever the lines.
     spectrel::ByteCount heldChunkBytes {4 << 20};
     std::size_t bufferBytes = 64 * 1024;  // of each chunk's archives
     spectrel::ByteCount smallestFile {16 << 20};
