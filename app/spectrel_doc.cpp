@@ -3,6 +3,7 @@
 #include "pref_dialog.h"
 
 #include "core/data_lines.h"
+#include "core/parallel_data_lines.h"
 #include "core/store_rule.h"
 #include "framework/base/archive.h"
 #include "framework/base/dialog_result.h"
@@ -37,7 +38,7 @@ void CSpectrelDoc::Load(CArchive& ar)
     const spectrel::LineCount before = m_dataLines.GetSize();
     const auto countLines = [&] { m_nLineCount = firstCount + spectrel::CheckedInt(m_dataLines.GetSize() - before); };
     try {
-        AppendDataLines(ar, m_dataLines, spectrel::LineCount(INT_MAX - firstCount));
+        LoadDataLines(ar, m_dataLines, spectrel::LineCount(INT_MAX - firstCount), spectrel::ParallelLoad::ForMachine());
     } catch (...) {
         countLines();
         throw;

@@ -12,16 +12,30 @@
 #include <string_view>
 #include <type_traits>
 
+// Where a scan of the load rule stands between lines: whether the first
+// marker line is behind it, and how many data lines it passes over before
+// the next one it hands over. A scan may start anywhere a line starts once
+// the state of the lines before that point is known: a part of a file after
+// its first marker line scans with `afterMarker` set.
+struct DataLineState {
+    bool afterMarker = false;
+    spectrel::LineCount skip;  // data lines to pass over before the next visit
+    // Ends the scan right after the first marker line, or at once when the
+    // marker is already behind it.
+    bool stopAtMarker = false;
+};
+
 // Calls `visit(std::string_view piece, bool first, bool last)` with the
 // pieces of the data lines 0, N, 2N, ... of a loading archive (N =
 // `every`, at least 1), in file order, until the input ends; pieces as
-// ArchiveLines::ForEachLinePiece hands them over. Lines that need not be
-// looked at are passed over by counting: only a line that begins like a
-// marker line may be one. Of a line read piece by piece nothing but its
-// first bytes is held (for the marker test), so memory stays within the
-// archive's buffer whatever the line length.
+// ArchiveLines::ForEachLinePiece hands them over. The numbering starts
+// after `state.skip` data lines; `state` is left as the scan ends. Lines
+// that need not be looked at are passed over by counting: only a line that
+// begins like a marker line may be one. Of a line read piece by piece
+// nothing but its first bytes is held (for the marker test), so memory
+// stays within the archive's buffer whatever the line length.
 template <class Visit>
-void ForEachNthDataPiece(CArchive& ar, spectrel::LineCount every, Visit&& visit)
+void ForEachNthDataPiece(CArchive& ar, spectrel::LineCount every, Visit&& visit, DataLineState& state)
 {
     using spectrel::LineCount;
     using Visitor = std::remove_reference_t<Visit>;
@@ -34,8 +48,8 @@ void ForEachNthDataPiece(CArchive& ar, spectrel::LineCount every, Visit&& visit)
                                                                    true, true);
                                                    },
                                                    &visit};
-    bool afterMarker = false;
-    LineCount skip;  // data lines to pass over before the next visit
+    bool& afterMarker = state.afterMarker;
+    LineCount& skip = state.skip;
     MarkerHead head;
     enum class Fate { open, marker, dropped, kept };
     Fate fate = Fate::open;
@@ -56,6 +70,8 @@ void ForEachNthDataPiece(CArchive& ar, spectrel::LineCount every, Visit&& visit)
         return Fate::kept;
     };
     for (;;) {
+        if (afterMarker && state.stopAtMarker)
+            return;
         if (!afterMarker)
             reader.SkipLines(LineCount(INT64_MAX), kMarkerFirstByte);
         else
@@ -86,24 +102,42 @@ void ForEachNthDataPiece(CArchive& ar, spectrel::LineCount every, Visit&& visit)
             }
             // Marker lines follow one another here; any other line ends the
             // turn, and the passing goes on.
-            return fate == Fate::marker;
+            return fate == Fate::marker && !state.stopAtMarker;
         });
         if (!more)
             return;
     }
 }
 
+// The same from the start of a file.
+template <class Visit>
+void ForEachNthDataPiece(CArchive& ar, spectrel::LineCount every, Visit&& visit)
+{
+    DataLineState state;
+    ForEachNthDataPiece(ar, every, visit, state);
+}
+
 // Calls `visit(std::string_view line)` for the data lines 0, N, 2N, ... as
 // ForEachNthDataPiece finds them, each line whole.
 template <class Visit>
-void ForEachNthDataLine(CArchive& ar, spectrel::LineCount keepEvery, Visit&& visit)
+void ForEachNthDataLine(CArchive& ar, spectrel::LineCount keepEvery, Visit&& visit, DataLineState& state)
 {
     spectrel::ArchiveLines reader(ar);
-    ForEachNthDataPiece(ar, keepEvery, [&reader, &visit](std::string_view piece, bool first, bool last) {
-        std::string_view line;
-        if (reader.JoinPiece(piece, first, last, line))
-            visit(line);
-    });
+    ForEachNthDataPiece(
+        ar, keepEvery,
+        [&reader, &visit](std::string_view piece, bool first, bool last) {
+            std::string_view line;
+            if (reader.JoinPiece(piece, first, last, line))
+                visit(line);
+        },
+        state);
+}
+
+template <class Visit>
+void ForEachNthDataLine(CArchive& ar, spectrel::LineCount keepEvery, Visit&& visit)
+{
+    DataLineState state;
+    ForEachNthDataLine(ar, keepEvery, visit, state);
 }
 
 // Calls `visit(std::string_view line)` for each data line, in file order.
@@ -116,5 +150,14 @@ void ForEachDataLine(CArchive& ar, Visit&& visit)
 // Appends each data line of the loading archive to `lines`, in file order,
 // at most `room` of them: a further data line fails with CMemoryException,
 // as a file that does not fit in memory does. The lines added before a
-// failure stay in `lines`.
-void AppendDataLines(CArchive& ar, CStringArray& lines, spectrel::LineCount room);
+// failure stay in `lines`. `state` says whether the archive starts after
+// the first marker line.
+void AppendDataLines(CArchive& ar, CStringArray& lines, spectrel::LineCount room, DataLineState state = {});
+
+// The number of data lines the archive holds from where it stands, by the
+// fast count; `state` as for ForEachNthDataPiece (its skip is not used).
+spectrel::LineCount CountDataLines(CArchive& ar, DataLineState state = {});
+
+// Reads the archive up to the end of its first marker line; answers
+// whether there is one.
+bool PassFirstMarker(CArchive& ar);

@@ -28,18 +28,27 @@ void StoreEveryNthLine(CArchive& out, const CStringArray& lines, int keepEvery)
 
 void StoreEveryNthDataLine(CArchive& in, CArchive& out, int keepEvery)
 {
+    DataLineState state;
+    StoreEveryNthDataLine(in, out, keepEvery, state);
+}
+
+void StoreEveryNthDataLine(CArchive& in, CArchive& out, int keepEvery, DataLineState& state)
+{
     if (keepEvery < 1) {
         // Refused at the first data line, as the document refuses it.
-        ForEachNthDataPiece(in, spectrel::LineCount(1),
-                            [keepEvery](std::string_view, bool, bool) { StoreInterval(keepEvery); });
+        ForEachNthDataPiece(
+            in, spectrel::LineCount(1), [keepEvery](std::string_view, bool, bool) { StoreInterval(keepEvery); }, state);
         return;
     }
     // Kept lines stream through piece by piece: a line of any length costs
     // no more memory than the archives' buffers.
-    ForEachNthDataPiece(in, spectrel::LineCount(keepEvery), [&out](std::string_view piece, bool, bool last) {
-        if (last)
-            out.WriteLine(piece);
-        else
-            out.WriteString(piece);
-    });
+    ForEachNthDataPiece(
+        in, spectrel::LineCount(keepEvery),
+        [&out](std::string_view piece, bool, bool last) {
+            if (last)
+                out.WriteLine(piece);
+            else
+                out.WriteString(piece);
+        },
+        state);
 }

@@ -6,6 +6,8 @@
 // before anything is written; with no data lines nothing is written and
 // the interval is never looked at.
 
+#include "data_lines.h"
+
 #include "framework/base/archive.h"
 #include "framework/base/cstringarray.h"
 
@@ -17,3 +19,8 @@ void StoreEveryNthLine(CArchive& out, const CStringArray& lines, int keepEvery);
 // bytes StoreEveryNthLine writes for the lines `in` loads as data lines.
 // File failures are thrown as CFileException.
 void StoreEveryNthDataLine(CArchive& in, CArchive& out, int keepEvery);
+
+// The same for a part of a file: `state` says whether the part starts
+// after the first marker line and how many data lines come before the
+// next one kept (ForEachNthDataPiece); it is left as the part ends.
+void StoreEveryNthDataLine(CArchive& in, CArchive& out, int keepEvery, DataLineState& state);

@@ -14,6 +14,13 @@ CArchive::CArchive(CFile* file, Mode mode, std::size_t bufferSize, spectrel::Mem
     m_pos = m_end = m_buffer.get();
 }
 
+CArchive::CArchive(std::string_view bytes, spectrel::MemoryBudget& budget)
+    : m_file(nullptr), m_mode(load), m_bufferSize(std::max<std::size_t>(bytes.size(), 1)), m_budget(budget)
+{
+    m_pos = bytes.data();
+    m_end = m_pos + bytes.size();
+}
+
 void CArchive::ThrowWrongMode(Mode wanted) const
 {
     throw CArchiveException(wanted == load ? CArchiveException::writeOnly : CArchiveException::readOnly,
@@ -22,7 +29,7 @@ void CArchive::ThrowWrongMode(Mode wanted) const
 
 bool CArchive::Fill()
 {
-    if (m_closed || m_inputEnded)
+    if (m_closed || m_inputEnded || !m_file)
         return false;
     std::size_t n = 0;
     try {

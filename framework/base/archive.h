@@ -39,6 +39,10 @@ public:
     // so must `budget`, whose limit a line being read may not pass.
     CArchive(CFile* file, Mode mode, std::size_t bufferSize = kBufferSize,
              spectrel::MemoryBudget& budget = spectrel::MachineMemoryBudget());
+    // Loading over bytes in memory, read where they are without a copy:
+    // they must stay valid, with kLineScanSlack readable bytes after them
+    // (lf_line_scan.h), while the archive is in use.
+    explicit CArchive(std::string_view bytes, spectrel::MemoryBudget& budget = spectrel::MachineMemoryBudget());
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
     // An archive not closed drops what it holds; Close() writes it out.

@@ -29,6 +29,8 @@ public:
     };
 
     explicit CFile(spectrel::FileSystem& files = spectrel::RealFileSystem()) : m_pFiles(&files) {}
+    // The file system every call goes through.
+    spectrel::FileSystem& Files() const { return *m_pFiles; }
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
     virtual ~CFile();  // closes an open file, ignoring errors
@@ -75,8 +77,6 @@ protected:
     void WaitForInput() const;
     // Makes an open descriptor block again; false (errno set) on failure.
     static bool ClearNonBlocking(int fd);
-
-    spectrel::FileSystem& Files() const { return *m_pFiles; }
 
     spectrel::FileSystem* m_pFiles;
     CString m_strFileName;  // full path; a temporary file reports its target's

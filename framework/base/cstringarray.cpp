@@ -4,6 +4,7 @@
 #include "memory_budget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -144,6 +145,22 @@ std::string_view CStringArray::ViewAt(Index index) const
     const auto k = static_cast<std::size_t>((index - block.firstIndex).Get());
     const std::uint32_t begin = k == 0 ? 0 : block.EndOf(k - 1);
     return {block.bytes + begin, block.EndOf(k) - begin};
+}
+
+void CStringArray::Append(CStringArray&& other)
+{
+    try {
+        m_blocks.reserve(m_blocks.size() + other.m_blocks.size());
+    } catch (const std::bad_alloc&) {
+        throw CMemoryException();
+    }
+    for (Block& block : other.m_blocks) {
+        block.firstIndex = Index::End(m_count) + (block.firstIndex - Index(0));
+        m_blocks.push_back(block);
+    }
+    m_count += other.m_count;
+    other.m_blocks.clear();
+    other.m_count = Count(0);
 }
 
 void CStringArray::RemoveAll()

@@ -61,6 +61,15 @@ public:
         m_pBudget = &budget;
     }
 
+    // Moves the entries of `other` to the end of this list, in their order,
+    // without copying their bytes: the blocks change hands. `other` is left
+    // empty. Throws CMemoryException when no memory is left; both lists are
+    // then unchanged.
+    void Append(CStringArray&& other);
+
+    // The budget the list's blocks are taken from.
+    spectrel::MemoryBudget& GetBudget() const { return *m_pBudget; }
+
     // Bytes the list holds from the allocator (blocks and indexes).
     std::size_t AllocatedBytes() const;
 

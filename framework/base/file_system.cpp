@@ -12,6 +12,10 @@ public:
     int Open(const char* path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
     int Close(int fd) override { return ::close(fd); }
     ssize_t Read(int fd, void* buffer, std::size_t count, const CString&) override { return ::read(fd, buffer, count); }
+    ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset, const CString&) override
+    {
+        return ::pread(fd, buffer, count, offset);
+    }
     ssize_t Write(int fd, const void* buffer, std::size_t count, const CString&) override
     {
         return ::write(fd, buffer, count);

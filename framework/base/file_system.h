@@ -31,6 +31,8 @@ public:
     // temporary output names its target), by which a wrapper picks files.
     virtual ssize_t Read(int fd, void* buffer, std::size_t count, const CString& name) = 0;
     virtual ssize_t Write(int fd, const void* buffer, std::size_t count, const CString& name) = 0;
+    // pread(2), as Read; called from several threads at once.
+    virtual ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset, const CString& name) = 0;
     virtual int Sync(int fd) = 0;                                                  // fsync(2)
     virtual int StatOpen(int fd, struct stat& info) = 0;                           // fstat(2)
     virtual int Stat(const char* path, struct stat& info) = 0;                     // stat(2)

@@ -23,6 +23,11 @@ public:
     bool HasBytes();
 
     std::size_t Read(void* buffer, std::size_t count) override;
+
+    // The file below, and whether nothing of it has been read yet: a load
+    // may then read it in its own way.
+    const CFile& Source() const { return m_file; }
+    bool IsUntouched() const { return m_nRead == 0; }
     void Close() override {}
     void Abort() override {}
 

@@ -1,14 +1,17 @@
-// libFuzzer target: random bytes through the line archive and the
-// converter, with the archive's buffer size, the file's read size and the
-// way of reading also taken from the input, compared with a reference model
-// of the rules written here on its own.
+// libFuzzer target: random bytes through the line archive, the converter
+// and the parallel load, with the archive's buffer size, the file's read
+// size (or the chunk size and thread count) and the way of reading also
+// taken from the input, compared with a reference model of the rules
+// written here on its own.
 //
 // Input: 4 bytes of settings, then the file's bytes.
 
 #include "core/data_lines.h"
+#include "core/parallel_data_lines.h"
 #include "core/store_rule.h"
 #include "framework/base/archive_lines.h"
 #include "cmemfile.h"
+#include "parallel_conversion.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -56,6 +59,15 @@ Lines ModelKept(const Lines& lines, std::size_t every)
             kept.push_back(line);
     }
     return kept;
+}
+
+// The bytes of the model's kept lines, each followed by an LF.
+std::string KeptBytes(const Lines& expected, int every)
+{
+    std::string wanted;
+    for (const std::string& line : ModelKept(expected, static_cast<std::size_t>(every)))
+        wanted.append(line).push_back('\n');
+    return wanted;
 }
 
 void Check(bool good)
@@ -130,10 +142,44 @@ void Convert(CArchive& ar, const Lines& expected, int every, std::size_t outBuff
     CArchive out(&output, CArchive::store, outBufferSize);
     StoreEveryNthDataLine(ar, out, every);
     out.Close();
-    std::string wanted;
-    for (const std::string& line : ModelKept(expected, static_cast<std::size_t>(every)))
-        wanted.append(line).push_back('\n');
-    Check(output.Bytes() == wanted);
+    Check(output.Bytes() == KeptBytes(expected, every));
+}
+
+spectrel::FileSource MemorySource(const std::string& bytes)
+{
+    return {spectrel::ReadFromMemory(bytes), spectrel::ByteCount(static_cast<std::int64_t>(bytes.size())), "memory"};
+}
+
+// The converter's chunked conversion, chunks of `chunk` bytes on `threads`
+// threads.
+void ConvertInChunks(const std::string& bytes, const Lines& expected, int every, std::size_t chunk, std::size_t threads,
+                     std::size_t bufferSize)
+{
+    ChunkedConversion how;
+    how.threads = threads;
+    how.chunkBytes = spectrel::ByteCount(static_cast<std::int64_t>(chunk));
+    how.bufferBytes = bufferSize;
+    CMemFile output;
+    ConvertInChunks(MemorySource(bytes), output, every, how);
+    Check(output.Bytes() == KeptBytes(expected, every));
+}
+
+// The parallel load with chunks of `chunk` bytes on `threads` threads:
+// the data lines of the model.
+void LoadInChunks(const std::string& bytes, const Lines& expected, std::size_t chunk, std::size_t threads,
+                  std::size_t bufferSize)
+{
+    spectrel::ParallelLoad how;
+    how.threads = threads;
+    how.chunkBytes = spectrel::ByteCount(static_cast<std::int64_t>(chunk));
+    how.bufferBytes = bufferSize;
+    how.smallestFile = spectrel::ByteCount(0);
+    CStringArray lines;
+    AppendDataLinesInParallel(MemorySource(bytes), lines, spectrel::LineCount(INT32_MAX), how);
+    Lines read;
+    for (CStringArray::Index i(0); i < CStringArray::Index::End(lines.GetSize()); ++i)
+        read.emplace_back(lines.ViewAt(i));
+    Check(read == ModelKept(expected, 1));
 }
 
 // The byte SkipLines stops before: '#', or the first byte of the input
@@ -153,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t bufferSize = 1 + data[0] % 160;
     const std::size_t maxRead = 1 + data[1] * 3u;
-    const unsigned way = data[2] % 5;
+    const unsigned way = data[2] % 7;
     const unsigned count = 1 + data[3] % 20;
     const std::string bytes(reinterpret_cast<const char*>(data + 4), size - 4);
     const Lines expected = ModelLines(bytes);
@@ -165,7 +211,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: SkipAndRead(ar, expected, count, StopByte(bytes, data[3])); break;
     case 2: KeepEveryNth(ar, expected, static_cast<int>(count)); break;
     case 3: ReadPieces(ar, expected, bufferSize); break;
-    default: Convert(ar, expected, static_cast<int>(count), 1 + data[2] / 5 % 40); break;
+    case 4: Convert(ar, expected, static_cast<int>(count), 1 + data[2] / 7 % 40); break;
+    case 5: LoadInChunks(bytes, expected, maxRead % 97 + 1, 1 + count % 8, bufferSize); break;
+    case 6:
+        ConvertInChunks(bytes, expected, static_cast<int>(count), maxRead % 97 + 1, 1 + data[3] / 20 % 8, bufferSize);
+        break;
+    default: break;
     }
     return 0;
 }

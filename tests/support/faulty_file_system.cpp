@@ -71,6 +71,15 @@ ssize_t FaultyFileSystem::Read(int fd, void* buffer, std::size_t count, const CS
     return n;
 }
 
+ssize_t FaultyFileSystem::ReadAt(int fd, void* buffer, std::size_t count, off_t offset, const CString& name)
+{
+    if (const int error = CheckTransfer(Call::read, m_read, fd, count, name))
+        return Fail(error);
+    const ssize_t n = m_next.ReadAt(fd, buffer, count, offset, name);
+    Count(m_read, fd, n);
+    return n;
+}
+
 ssize_t FaultyFileSystem::Write(int fd, const void* buffer, std::size_t count, const CString& name)
 {
     if (const int error = CheckTransfer(Call::write, m_written, fd, count, name))

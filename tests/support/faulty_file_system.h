@@ -46,6 +46,8 @@ public:
     int Open(const char* path, int flags, mode_t mode) override;
     int Close(int fd) override;
     ssize_t Read(int fd, void* buffer, std::size_t count, const CString& name) override;
+    // Fails and counts as Read does.
+    ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset, const CString& name) override;
     ssize_t Write(int fd, const void* buffer, std::size_t count, const CString& name) override;
     int Sync(int fd) override;
     int StatOpen(int fd, struct stat& info) override { return m_next.StatOpen(fd, info); }

@@ -48,6 +48,9 @@ TEST(DecimateProgram, BadCommandLinesAreUsageErrors)
         {{"-o", "out.asc", "-d", "dir", "x.asc"}, "-o and -d cannot be used together"},
         {{"-d", "dir", "-"}, "standard input ('-') has no file name to write under -d"},
         {{"-n", "2", "-n", "3", "x.asc"}, "-n is given more than once"},
+        {{"-j", "0", "x.asc"}, "-j must be at least 1, not '0'"},
+        {{"-j", "two", "x.asc"}, "-j takes a whole number from 1 up, not 'two'"},
+        {{"x.asc", "-j"}, "-j needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -63,8 +66,9 @@ TEST(DecimateProgram, HelpAndVersion)
 {
     const ProgramRun help = Decimate({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: spectrel-decimate [-n N] INPUT\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: spectrel-decimate [-n N] [-j J] INPUT\n")) << help.out;
     EXPECT_NE(help.out.find("-d DIR"), std::string::npos);
+    EXPECT_NE(help.out.find("-j J        convert on J threads"), std::string::npos);
     EXPECT_EQ(Decimate({"-h"}).out, help.out);
     const ProgramRun version = Decimate({"--version"});
     EXPECT_EQ(version.status, 0);

@@ -277,6 +277,27 @@ TEST_P(LineRule, PassLinesTakesEveryNthLine)
             }
 }
 
+// An archive over bytes in memory reads them where they are: the same
+// lines, by ReadString and by PassLines.
+TEST_P(LineRule, AnArchiveOverMemoryReadsTheSameLines)
+{
+    const LineCase& c = GetParam();
+    std::string held = c.input + std::string(kLineScanSlack, '\n');  // the scan's slack
+    const std::string_view bytes(held.data(), c.input.size());
+    CArchive ar(bytes);
+    Lines read;
+    std::string_view line;
+    while (ar.ReadString(line))
+        read.emplace_back(line);
+    EXPECT_EQ(read, c.lines);
+    EXPECT_FALSE(ar.ReadString(line));
+    CArchive again(bytes);
+    Lines expected;
+    for (std::size_t i = 0; i < c.lines.size(); i += 3)
+        expected.push_back(c.lines[i]);
+    EXPECT_EQ(TakeEvery(again, 3, '#'), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, LineRule, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<LineCase>& param) {
                              std::string name;

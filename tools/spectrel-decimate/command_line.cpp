@@ -15,6 +15,11 @@ std::string SetKeepEvery(Options& options, std::string_view value)
     return ParseKeepEvery(value, options.keepEvery);
 }
 
+std::string SetJobs(Options& options, std::string_view value)
+{
+    return ParseJobs(value, options.jobs);
+}
+
 std::string SetOutput(Options& options, std::string_view value)
 {
     if (value.empty())
@@ -31,8 +36,9 @@ std::string SetFolder(Options& options, std::string_view value)
     return {};
 }
 
-constexpr std::array<Switch<Options>, 6> kSwitches {{
+constexpr std::array<Switch<Options>, 7> kSwitches {{
     {"-n", true, SetKeepEvery},
+    {"-j", true, SetJobs},
     {"-o", true, SetOutput},
     {"-d", true, SetFolder},
     {"-h", false, ShowHelp<Options>},
@@ -58,6 +64,11 @@ std::string CheckCombination(const Options& options)
 
 }  // namespace
 
+std::string ParseJobs(std::string_view text, int& jobs)
+{
+    return ParsePositive("-j", text, jobs);
+}
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
     ParsedCommandLine result;
@@ -70,9 +81,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 
 const char* UsageText()
 {
-    return "Usage: spectrel-decimate [-n N] INPUT\n"
-           "       spectrel-decimate [-n N] -o OUTPUT INPUT\n"
-           "       spectrel-decimate [-n N] -d DIR INPUT...\n"
+    return "Usage: spectrel-decimate [-n N] [-j J] INPUT\n"
+           "       spectrel-decimate [-n N] [-j J] -o OUTPUT INPUT\n"
+           "       spectrel-decimate [-n N] [-j J] -d DIR INPUT...\n"
            "\n"
            "Keeps the data lines of FTIR spectrum files (the lines after the first line\n"
            "that begins with \"#DATA\") and writes every N-th of them, each followed by a\n"
@@ -80,6 +91,9 @@ const char* UsageText()
            "\n"
            "  -n N        keep data lines 0, N, 2N, ...; N is a whole number from 1 up\n"
            "              (default 16)\n"
+           "  -j J        convert on J threads: the inputs of -d side by side, or one\n"
+           "              large input in parts (default: the machine's threads, at\n"
+           "              most 16, or SPECTREL_THREADS); -j 1 converts on one thread\n"
            "  -o OUTPUT   write to the file OUTPUT instead of standard output\n"
            "  -d DIR      write each INPUT to DIR (which must exist) under its own file\n"
            "              name; an INPUT is never written over\n"

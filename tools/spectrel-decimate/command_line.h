@@ -3,6 +3,8 @@
 //   spectrel-decimate [-n N] INPUT             to standard output
 //   spectrel-decimate [-n N] -o OUTPUT INPUT   to the file OUTPUT
 //   spectrel-decimate [-n N] -d DIR INPUT...   each INPUT to DIR/<file name>
+// -j N converts on N threads (several inputs of -d side by side, or one
+// large input in chunks).
 // INPUT "-" is standard input; "--" ends the options.
 
 #include "framework/base/cstring.h"
@@ -16,6 +18,7 @@ struct DecimateOptions {
 
     Action action = Action::convert;
     int keepEvery = 16;
+    int jobs = 0;    // -j; 0: the machine's threads (DefaultThreadCount)
     CString output;  // -o; empty: standard output
     CString folder;  // -d
     std::vector<CString> inputs;
@@ -27,5 +30,8 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The -j value: a whole number from 1 up.
+std::string ParseJobs(std::string_view text, int& jobs);
 
 const char* UsageText();

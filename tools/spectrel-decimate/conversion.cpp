@@ -1,17 +1,23 @@
 #include "conversion.h"
 
 #include "known_files.h"
+#include "parallel_conversion.h"
+#include "turn_order.h"
 #include "tools/common/progress_report.h"
 #include "tools/common/watched_file.h"
 
 #include "core/store_rule.h"
 #include "framework/base/archive.h"
+#include "framework/base/chunk_runner.h"
 #include "framework/base/exceptions.h"
 #include "framework/base/path_utils.h"
 #include "framework/base/safe_save_file.h"
+#include "framework/base/thread_count.h"
 
 #include <array>
 #include <cerrno>
+#include <exception>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <sys/stat.h>
@@ -67,8 +73,19 @@ CString FailureText(const CFileException& e)
     return e.GetErrorMessage();
 }
 
-void Store(CFile& input, CFile& output, int keepEvery)
+// `threads` above 1 converts a large regular input in chunks; the input must
+// then be read from its start (a named file, not standard input).
+void Store(CFile& input, CFile& output, int keepEvery, std::size_t threads)
 {
+    ChunkedConversion how;
+    how.threads = threads;
+    const spectrel::ByteCount size(static_cast<spectrel::ByteCount::Raw>(input.IsRegular() ? input.GetLength() : 0));
+    if (input.IsRegular() && how.Splits(size) && keepEvery >= 1) {
+        ConvertInChunks(
+            {spectrel::PreadFrom(input.Files(), input.m_hFile, input.GetFilePath()), size, input.GetFilePath()}, output,
+            keepEvery, how);
+        return;
+    }
     CArchive in(&input, CArchive::load, kBufferSize);
     CArchive out(&output, CArchive::store, kBufferSize);
     StoreEveryNthDataLine(in, out, keepEvery);
@@ -76,15 +93,21 @@ void Store(CFile& input, CFile& output, int keepEvery)
 }
 
 // Only a shown report reads through the watching file; otherwise the
-// archive reads the input itself.
-void Transfer(CFile& input, CFile& output, int keepEvery, ProgressReport* progress)
+// archive reads the input itself. A conversion in chunks reads the input by
+// position, so its bytes are counted when it ends.
+void Transfer(CFile& input, CFile& output, int keepEvery, std::size_t threads, ProgressReport* progress)
 {
     if (!progress) {
-        Store(input, output, keepEvery);
+        Store(input, output, keepEvery, threads);
+        return;
+    }
+    if (threads > 1 && input.IsRegular()) {
+        Store(input, output, keepEvery, threads);
+        progress->AddBytes(static_cast<std::size_t>(input.GetLength()));
         return;
     }
     CWatchedFile watched(input, [progress](std::string_view bytes) { progress->AddBytes(bytes.size()); });
-    Store(watched, output, keepEvery);
+    Store(watched, output, keepEvery, 1);
 }
 
 void OpenInput(CFile& file, const CString& path)
@@ -94,20 +117,28 @@ void OpenInput(CFile& file, const CString& path)
         throw error;
 }
 
+// Opens `target` for a safe save and converts the input into it; the
+// output is moved into place only by its Commit.
+void ConvertUncommitted(CFile& input, spectrel::SafeSaveFile& output, const CString& target, int keepEvery,
+                        std::size_t threads, ProgressReport* progress)
+{
+    CFileException error;
+    if (!output.OpenForSave(target, &error))
+        throw error;
+    Transfer(input, output, keepEvery, threads, progress);
+}
+
 // Converts one input to `target` (empty: standard output).
-void ConvertTo(CFile& input, const CString& target, int keepEvery, spectrel::FileSystem& files,
+void ConvertTo(CFile& input, const CString& target, int keepEvery, std::size_t threads, spectrel::FileSystem& files,
                ProgressReport* progress)
 {
     if (target.IsEmpty()) {
         CStandardFile output(STDOUT_FILENO, kStandardOutput, files);
-        Transfer(input, output, keepEvery, progress);
+        Transfer(input, output, keepEvery, threads, progress);
         return;
     }
     spectrel::SafeSaveFile output(files);
-    CFileException error;
-    if (!output.OpenForSave(target, &error))
-        throw error;
-    Transfer(input, output, keepEvery, progress);
+    ConvertUncommitted(input, output, target, keepEvery, threads, progress);
     output.Commit();
 }
 
@@ -122,17 +153,112 @@ public:
                 m_inputs.Add(input);
     }
 
-    // Answers whether the input was converted.
-    bool Convert(const CString& inputPath)
+    // Answers whether the input was converted; a large regular input is
+    // converted on `threads` threads.
+    bool Convert(const CString& inputPath, std::size_t threads)
     {
         try {
             if (inputPath == "-") {
                 CStandardFile input(STDIN_FILENO, kStandardInput, m_files);
-                return ConvertFile(input, inputPath);
+                return ConvertFile(input, inputPath, 1);
             }
             CFile input(m_files);
             OpenInput(input, inputPath);
-            return ConvertFile(input, inputPath);
+            return ConvertFile(input, inputPath, threads);
+        } catch (...) {
+            Report(std::current_exception(), inputPath);
+        }
+        return false;
+    }
+
+    // The inputs of -d (named files) on `jobs` threads, each input on one:
+    // every input gets the outcome and the messages, in input order, that
+    // Convert gives it in turn. The conversions run ahead; what depends on
+    // the inputs before (an output that an earlier input wrote) is decided
+    // in input order, before an output is moved into place.
+    int ConvertInParallel(const std::vector<CString>& inputs, std::size_t jobs)
+    {
+        TurnOrder turns;
+        int status = 0;
+        spectrel::RunChunks(inputs.size(), jobs, [&](std::size_t k) {
+            try {
+                Prepared prepared(inputs[k], m_files);
+                prepared.Run(m_options.keepEvery, [this](const CString& path) { return TargetFor(path); });
+                turns.Await(k);
+                {
+                    // In input order: one file at a time counts as done.
+                    const ProgressReport::FileScope scope(m_progress, ProgressName(inputs[k]).View(), 0);
+                    if (!Finish(prepared))
+                        status = 1;
+                }
+                turns.End();
+            } catch (...) {
+                turns.Abort();
+                throw;
+            }
+        });
+        return status;
+    }
+
+private:
+    // One input of a parallel -d run, converted but not yet moved into
+    // place, with what went wrong on the way.
+    struct Prepared {
+        Prepared(const CString& path, spectrel::FileSystem& files) : inputPath(path), input(files), output(files) {}
+
+        template <class NameTarget>
+        void Run(int keepEvery, NameTarget nameTarget)
+        {
+            try {
+                OpenInput(input, inputPath);
+                target = nameTarget(inputPath);
+            } catch (...) {
+                early = std::current_exception();
+                return;
+            }
+            try {
+                ConvertUncommitted(input, output, target, keepEvery, 1, nullptr);
+            } catch (...) {
+                late = std::current_exception();
+            }
+        }
+
+        CString inputPath;
+        CFile input;
+        CString target;
+        spectrel::SafeSaveFile output;
+        std::exception_ptr early;  // opening the input, naming the target
+        std::exception_ptr late;   // converting
+    };
+
+    // Decides a prepared input's outcome as Convert would have: an input
+    // that cannot be opened, a refused target, a failed conversion, else
+    // the output moved into place.
+    bool Finish(Prepared& prepared)
+    {
+        if (prepared.early) {
+            Report(prepared.early, prepared.inputPath);
+            return false;
+        }
+        if (!MayWrite(prepared.input, prepared.inputPath, prepared.target))
+            return false;  // the uncommitted output goes with `prepared`
+        try {
+            if (prepared.late)
+                std::rethrow_exception(prepared.late);
+            prepared.output.Commit();
+        } catch (...) {
+            Report(std::current_exception(), prepared.inputPath);
+            return false;
+        }
+        m_outputs.Add(prepared.target);
+        return true;
+    }
+
+    // The message for a failed input.
+    void Report(const std::exception_ptr& failure, const CString& inputPath)
+    {
+        try {
+            std::rethrow_exception(failure);
         } catch (const CFileException& e) {
             m_messages << FailureText(e).View() << '\n';
         } catch (const CMemoryException&) {
@@ -142,10 +268,8 @@ public:
         } catch (const std::exception&) {
             Say(m_messages, kOtherFailureText, FullName(inputPath));
         }
-        return false;
     }
 
-private:
     // How messages name an input.
     static CString FullName(const CString& inputPath)
     {
@@ -203,13 +327,13 @@ private:
         return true;
     }
 
-    bool ConvertFile(CFile& input, const CString& inputPath)
+    bool ConvertFile(CFile& input, const CString& inputPath, std::size_t threads)
     {
         const CString target = TargetFor(inputPath);
         if (!MayWrite(input, inputPath, target))
             return false;
         const ProgressReport::FileScope scope(m_progress, ProgressName(inputPath).View(), ReportedLength(input));
-        ConvertTo(input, target, m_options.keepEvery, m_files, m_progress);
+        ConvertTo(input, target, m_options.keepEvery, threads, m_files, m_progress);
         if (!m_options.folder.IsEmpty())
             m_outputs.Add(target);
         return true;
@@ -229,9 +353,14 @@ int ConvertAll(const DecimateOptions& options, std::ostream& messages, spectrel:
 {
     ProgressReport progress(STDERR_FILENO, options.inputs.size());
     Converter converter(options, messages, files, progress.Enabled() ? &progress : nullptr);
+    const std::size_t jobs = options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : spectrel::DefaultThreadCount();
+    // Several inputs share the threads, one each (-d only: standard output
+    // takes the inputs one after the other); a single input takes them all.
+    if (options.inputs.size() > 1 && !options.folder.IsEmpty() && jobs > 1)
+        return converter.ConvertInParallel(options.inputs, jobs);
     int status = 0;
     for (const CString& input : options.inputs)
-        if (!converter.Convert(input))
+        if (!converter.Convert(input, options.inputs.size() == 1 ? jobs : 1))
             status = 1;
     return status;
 }

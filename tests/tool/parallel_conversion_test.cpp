@@ -1,0 +1,199 @@
+// The converter in parallel gives the bytes and the messages of the
+// sequential one: a large input converted in chunks of a few bytes on 1 to
+// 8 threads, and many inputs of -d side by side, failures among them.
+
+#include "failing_read.h"
+#include "parallel_conversion.h"
+#include "run_program.h"
+#include "spectra.h"
+#include "temp_dir.h"
+
+#include "core/store_rule.h"
+#include "cmemfile.h"
+#include "framework/base/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using spectrel::ByteCount;
+using spectrel::ByteOffset;
+using Args = std::vector<std::string>;
+
+std::string Sequential(const std::string& input, int keepEvery)
+{
+    CMemFile in(input);
+    CMemFile out;
+    CArchive load(&in, CArchive::load);
+    CArchive store(&out, CArchive::store);
+    StoreEveryNthDataLine(load, store, keepEvery);
+    store.Close();
+    return out.Bytes();
+}
+
+spectrel::FileSource Source(const std::string& input, spectrel::ReadAt read = {})
+{
+    return {read ? read : spectrel::ReadFromMemory(input), ByteCount(static_cast<std::int64_t>(input.size())),
+            "/data/in.asc"};
+}
+
+// `heldBytes` 0 makes every chunk too large to hold: the file is converted
+// on one thread instead.
+ChunkedConversion InChunks(std::size_t threads, std::int64_t chunkBytes, std::size_t bufferBytes,
+                           std::int64_t heldBytes = std::int64_t {1} << 20)
+{
+    ChunkedConversion how;
+    how.threads = threads;
+    how.chunkBytes = ByteCount(chunkBytes);
+    how.bufferBytes = bufferBytes;
+    how.heldChunkBytes = ByteCount(heldBytes);
+    return how;
+}
+
+std::string Chunked(const std::string& input, int keepEvery, const ChunkedConversion& how)
+{
+    CMemFile out;
+    ConvertInChunks(Source(input), out, keepEvery, how);
+    return out.Bytes();
+}
+
+// A file whose writes fail once it holds `limit` bytes.
+class FullFile : public CMemFile {
+public:
+    explicit FullFile(std::size_t limit) : m_limit(limit) {}
+    void Write(const void* buffer, std::size_t count) override
+    {
+        if (Bytes().size() + count > m_limit)
+            throw CFileException(CFileException::diskFull, ENOSPC, "/data/out.asc");
+        CMemFile::Write(buffer, count);
+    }
+
+private:
+    std::size_t m_limit;
+};
+
+ProgramRun Decimate(const Args& args)
+{
+    return RunProgram(SPECTREL_DECIMATE_PROGRAM, args);
+}
+
+}  // namespace
+
+TEST(ParallelConversion, ChunksGiveTheSequentialBytesForEveryThreadCount)
+{
+    struct Input {
+        const char* name;
+        std::string bytes;
+    };
+    const Input inputs[] = {
+        {"no marker", "a\nb\r\nc\n"},
+        {"marker last", "h\r\n#DATA\r"},
+        {"marker in lone CR", "h\r#DATA\rA\rB\nC\r\rD\nE"},
+        {"later markers", "#DATA\nA\n#DATA\nB\n#DATAX\r\nC\n#DATA\nD\n"},
+        {"long line", "#DATA\n" + std::string(500, 'x') + "\r\nA\nB\n" + std::string(90, 'y')},
+        {"mixed", MixedSpectrum(300, 7)},
+        {"plain CR LF", PlainSpectrum(400, true)},
+    };
+    struct Split {
+        std::int64_t chunk;
+        std::int64_t held;
+    };
+    const Split splits[] = {{1, 1 << 20}, {3, 1 << 20}, {3, 0}, {16, 1 << 20}, {200, 1 << 20}, {100000, 1 << 20}};
+    const int intervals[] = {1, 2, 3, 16};
+    for (const Input& input : inputs)
+        for (const int keepEvery : intervals) {
+            const std::string expected = Sequential(input.bytes, keepEvery);
+            for (std::size_t threads = 1; threads <= 8; ++threads)
+                for (const auto [chunk, held] : splits) {
+                    if (input.bytes.size() / static_cast<std::size_t>(chunk) > 400)
+                        continue;  // thousands of one-byte chunks add nothing here
+                    SCOPED_TRACE(std::string(input.name) + ", N " + std::to_string(keepEvery) + ", " +
+                                 std::to_string(threads) + " threads, chunks of " + std::to_string(chunk) +
+                                 (held ? "" : ", none held"));
+                    ASSERT_EQ(Chunked(input.bytes, keepEvery, InChunks(threads, chunk, 1 + chunk % 64, held)),
+                              expected);
+                }
+        }
+}
+
+// A read error in any chunk, or a write error, fails the conversion with
+// its cause.
+TEST(ParallelConversion, AFailureInAnyChunkFailsWithItsCause)
+{
+    const std::string input = MixedSpectrum(400, 3);
+    for (const std::int64_t bad :
+         {std::int64_t {0}, static_cast<std::int64_t>(input.size() / 2), static_cast<std::int64_t>(input.size() - 1)})
+        for (std::size_t threads = 1; threads <= 8; threads += 7) {
+            SCOPED_TRACE("read fails at " + std::to_string(bad) + ", " + std::to_string(threads) + " threads");
+            const spectrel::ReadAt failing = FailingRead(input, bad, "/data/in.asc");
+            CMemFile out;
+            try {
+                ConvertInChunks(Source(input, failing), out, 2, InChunks(threads, 300, 64, threads % 2 ? 0 : 1 << 20));
+                ADD_FAILURE() << "the conversion did not fail";
+            } catch (const CFileException& e) {
+                EXPECT_EQ(e.m_lOsError, EIO);
+                EXPECT_EQ(e.m_strFileName, "/data/in.asc");
+            }
+        }
+    const std::string expected = Sequential(input, 1);
+    FullFile full(expected.size() / 2);
+    EXPECT_THROW(ConvertInChunks(Source(input), full, 1, InChunks(4, 300, 64)), CFileException);
+    EXPECT_EQ(full.Bytes(), expected.substr(0, full.Bytes().size()));
+}
+
+// The program on a large input (converted in chunks) and on many inputs of
+// -d, some failing or refused: -j 8 writes and says what -j 1 does.
+TEST(ParallelConversion, TheProgramWithManyThreadsWritesAndSaysWhatOneDoes)
+{
+    const TempDir dir;
+    std::string large;
+    while (large.size() < (std::size_t {20} << 20))
+        large += MixedSpectrum(3000, static_cast<unsigned>(large.size()));
+    const std::string big = dir.Write("big.asc", large);
+    const ProgramRun one = Decimate({"-j", "1", "-n", "3", big});
+    const ProgramRun many = Decimate({"-j", "8", "-n", "3", big});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(many.status, 0) << many.err;
+    EXPECT_EQ(many.out.size(), one.out.size());
+    EXPECT_TRUE(many.out == one.out);
+
+    fs::create_directory(dir.Path() / "in");
+    fs::create_directory(dir.Path() / "again");
+    Args inputs;
+    for (int i = 0; i < 40; ++i)
+        inputs.push_back(
+            dir.Write("in/s" + std::to_string(i) + ".asc", MixedSpectrum(50 + i, static_cast<unsigned>(i))));
+    inputs.insert(inputs.begin() + 5, dir / "in/missing.asc");      // cannot be opened
+    inputs.insert(inputs.begin() + 9, dir / "again/../in/s3.asc");  // the output of an earlier input
+    inputs.insert(inputs.begin() + 12, dir / "missing/s20.asc");    // fails; the later s20 writes
+    const auto run = [&](const char* jobs, const std::string& folder) {
+        fs::create_directory(dir.Path() / folder);
+        Args args {"-j", jobs, "-n", "2", "-d", dir / folder};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        args.push_back(dir / (folder + "/s0.asc"));  // an earlier output, now an input: refused
+        return Decimate(args);
+    };
+    const ProgramRun sequential = run("1", "one");
+    const ProgramRun parallel = run("8", "eight");
+    EXPECT_EQ(sequential.status, 1);
+    EXPECT_EQ(parallel.status, 1);
+    std::string expectedErr = sequential.err;
+    for (std::size_t at; (at = expectedErr.find(dir / "one")) != std::string::npos;)
+        expectedErr.replace(at, (dir / "one").size(), dir / "eight");
+    EXPECT_EQ(parallel.err, expectedErr);
+    EXPECT_NE(sequential.err.find("the output of an earlier input"), std::string::npos) << sequential.err;
+    const std::vector<std::string> names = FileNames(dir.Path() / "one");
+    EXPECT_EQ(FileNames(dir.Path() / "eight"), names);
+    EXPECT_EQ(names.size(), 39u);  // s0 is refused: its output is an input
+    for (const std::string& name : names)
+        EXPECT_EQ(ReadBytes(dir / ("eight/" + name)), ReadBytes(dir / ("one/" + name))) << name;
+    EXPECT_EQ(std::count(sequential.err.begin(), sequential.err.end(), '\n'), 5) << sequential.err;
+}
