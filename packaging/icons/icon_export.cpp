@@ -24,7 +24,7 @@ struct ThemeIcon {
 
 constexpr ThemeIcon kIcons[] = {
     {IDR_MAINFRAME, "apps", "spectrel"},
-    {IDR_SPECTRTYPE, "mimetypes", "application-x-spectrel-asc"},
+    {IDR_SPECTRTYPE, "mimetypes", "application-x-spectrel.document"},
 };
 
 constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};

@@ -29,18 +29,24 @@ cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" || { ca
 share=$prefix/share
 
 # Every file in its place.
-expected=(bin/spectrel bin/spectrel-decimate
-    share/applications/spectrel.desktop share/mime/packages/spectrel.xml
+entry=$share/applications/spectrel-document.desktop
+expected=(bin/spectrel bin/spectrel-decimate bin/spectrel-shell bin/spectrel-plot
+    share/applications/spectrel-document.desktop share/mime/packages/spectrel-document.xml
     share/metainfo/org.spectrel.spectrel.metainfo.xml
     share/man/man1/spectrel.1.gz share/man/man1/spectrel-decimate.1.gz
+    share/man/man1/spectrel-shell.1.gz share/man/man1/spectrel-plot.1.gz
     share/bash-completion/completions/spectrel-decimate
     share/doc/spectrel/copyright share/doc/spectrel/changelog.gz share/doc/spectrel/examples/sample.asc)
 for size in 16 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x$size/apps/spectrel.png"
-        "share/icons/hicolor/${size}x$size/mimetypes/application-x-spectrel-asc.png")
+        "share/icons/hicolor/${size}x$size/mimetypes/application-x-spectrel.document.png")
 done
 for path in "${expected[@]}"; do
     [ -f "$prefix/$path" ] || fault "not installed: $path"
+done
+# No other icon: one left from an older name would be a second one.
+for path in $(cd "$prefix" && find share/icons -type f); do
+    printf '%s\n' "${expected[@]}" | grep -qxF "$path" || fault "an icon that nothing names: $path"
 done
 for size in 16 32 48 64 128 256; do
     file "$share/icons/hicolor/${size}x$size/apps/spectrel.png" | grep -q "PNG image data, $size x $size," ||
@@ -48,22 +54,34 @@ for size in 16 32 48 64 128 256; do
 done
 
 # The desktop's validators.
-desktop-file-validate "$share/applications/spectrel.desktop" || fault "desktop-file-validate"
+desktop-file-validate "$entry" || fault "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$share/metainfo/org.spectrel.spectrel.metainfo.xml" >"$work/as.log" ||
     { cat "$work/as.log"; fault "appstreamcli validate"; }
 if ! XDG_DATA_DIRS=$share update-mime-database "$share/mime" 2>"$work/mime.log" || [ -s "$work/mime.log" ]; then
     cat "$work/mime.log"
     fault "update-mime-database"
 fi
-grep -qx '60:application/x-spectrel-asc:\*\.asc' "$share/mime/globs2" || fault "*.asc is not the document type's glob"
-desktop_types=$(sed -n 's/^MimeType=//p' "$share/applications/spectrel.desktop")
-[ "$desktop_types" = "application/x-spectrel-asc;" ] || fault "the desktop entry opens '$desktop_types'"
+grep -qx '60:application/x-spectrel.document:\*\.asc' "$share/mime/globs2" || fault "*.asc is not the document type's glob"
+desktop_types=$(sed -n 's/^MimeType=//p' "$entry")
+[ "$desktop_types" = "application/x-spectrel.document;" ] || fault "the desktop entry opens '$desktop_types'"
+# The entry runs the shell's side, whose verbs name the installed program.
+grep -qx 'Exec=spectrel-shell open %f' "$entry" || fault "the desktop entry does not run spectrel-shell open"
+grep -qx 'Exec=spectrel-shell print %f' "$entry" || fault "the desktop entry's Print action does not run spectrel-shell print"
+for verb in Open Print PrintTo; do
+    grep -qxF "X-Spectrel-$verb-Command=$prefix/bin/spectrel /dde" "$entry" ||
+        fault "the desktop entry's $verb command is not $prefix/bin/spectrel /dde"
+done
+! grep -q '^NoDisplay=' "$entry" || fault "the desktop entry is hidden from the menu"
+# The installed spectrel-shell finds the installed entry when the user has none.
+XDG_DATA_HOME=$work/nobody XDG_DATA_DIRS=$share XDG_RUNTIME_DIR=$work "$prefix/bin/spectrel-shell" \
+    printto "$work/a.asc" 'q"' d p 2>"$work/shell.log" && fault "spectrel-shell took a printer name with a quote"
+grep -q "double quote" "$work/shell.log" || { cat "$work/shell.log"; fault "spectrel-shell did not read the installed entry"; }
 # The icons that the entry and the type name are installed.
-icon=$(sed -n 's/^Icon=//p' "$share/applications/spectrel.desktop")
+icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -f "$share/icons/hicolor/48x48/apps/$icon.png" ] || fault "the desktop entry's icon '$icon' is not installed"
-type_icon=$(sed -n 's/.*<icon name="\([^"]*\)".*/\1/p' "$share/mime/packages/spectrel.xml")
+type_icon=$(sed -n 's/.*<icon name="\([^"]*\)".*/\1/p' "$share/mime/packages/spectrel-document.xml")
 [ -f "$share/icons/hicolor/48x48/mimetypes/$type_icon.png" ] || fault "the type's icon '$type_icon' is not installed"
-grep -q '<mediatype>application/x-spectrel-asc</mediatype>' "$share/metainfo/"*.xml ||
+grep -q '<mediatype>application/x-spectrel.document</mediatype>' "$share/metainfo/"*.xml ||
     fault "the metainfo does not name the document type"
 
 # Manual pages: no formatter warnings, and the options and exit statuses of
@@ -72,23 +90,32 @@ for page in "$share"/man/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fault "$(basename "$page"): $warnings"
 done
+# The options and exit statuses that a program's --help lists, in its page.
+help_options() {
+    grep -E '^  -' <<<"$1" | sed -E 's/^ +//; s/  .*//' | tr ',' '\n' | awk '{ print $1 }' | sort -u
+}
+for program in spectrel-decimate spectrel-shell spectrel-plot; do
+    help=$("$prefix/bin/$program" --help)
+    man_text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$share/man/man1/$program.1.gz" 2>/dev/null)
+    program_options=$(help_options "$help")
+    [ "$(wc -l <<<"$program_options")" -ge 3 ] || fault "$program --help lists too few options: $program_options"
+    for option in $program_options; do
+        grep -qE -- "(^|[ ,])$option([ ,]|$)" <<<"$man_text" || fault "$program.1 lacks the option $option"
+    done
+    for status in 0 1 2; do
+        grep -qE "^ +$status +[A-Z]" <<<"$man_text" || fault "$program.1 lacks the exit status $status"
+        grep -q "$status" <<<"${help#*Exit status}" || fault "$program --help lacks the exit status $status"
+    done
+done
 decimate=$prefix/bin/spectrel-decimate
-help=$("$decimate" --help)
-man_text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$share/man/man1/spectrel-decimate.1.gz" 2>/dev/null)
-options=$(grep -E '^  -' <<<"$help" | sed -E 's/^ +//; s/  .*//' | tr ',' '\n' | awk '{ print $1 }' | sort -u)
+options=$(help_options "$("$decimate" --help)")
 [ "$(wc -l <<<"$options")" -ge 5 ] || fault "--help lists too few options: $options"
-for option in $options; do
-    grep -qE -- "(^|[ ,])$option([ ,]|$)" <<<"$man_text" || fault "spectrel-decimate.1 lacks the option $option"
-done
-for status in 0 1 2; do
-    grep -qE "^ +$status +[A-Z]" <<<"$man_text" || fault "spectrel-decimate.1 lacks the exit status $status"
-    grep -q "$status" <<<"${help#*Exit status}" || fault "--help lacks the exit status $status"
-done
 spectrel_text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$share/man/man1/spectrel.1.gz" 2>/dev/null)
 for switch in /dde /Automation /Embedding /p /pt /Register /Regserver /Unregister /Unregserver; do
     grep -qE -- "(^|[ ,])$switch([ ,]|$)" <<<"$spectrel_text" || fault "spectrel.1 lacks the switch $switch"
 done
-for file in "Local AppWizard-Generated Applications/Spectrel.ini" "Policies/Explorer.ini" NoRecentDocsHistory mimeapps.list; do
+for file in "Local AppWizard-Generated Applications/Spectrel.ini" "Policies/Explorer.ini" NoRecentDocsHistory mimeapps.list \
+    spectrel-document.desktop spectrel-document.xml application/x-spectrel.document; do
     grep -qF -- "$file" <<<"$spectrel_text" || fault "spectrel.1 does not name $file"
 done
 

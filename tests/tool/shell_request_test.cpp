@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +21,14 @@ namespace {
 using spectrel::shell::LoadRegistration;
 using spectrel::shell::ParseRequest;
 using spectrel::shell::Request;
+
+// A test name for a table row: its description, "_" for all but letters and digits.
+const auto RowName = [](const auto& row) {
+    std::string name;
+    for (const char ch : std::string(row.param.name))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+};
 
 const char* const kEntry =
     "[Desktop Entry]\n"
@@ -51,6 +62,8 @@ const RequestCase kCases[] = {
     {"relative program refused", {"print", "/d/a.asc"}, false, "", "", ""},
     {"quote in the file name refused", {"open", "/d/a\".asc"}, false, "", "", ""},
     {"quote in the printer refused", {"printto", "/d/a.asc", "q\"", "d", "p"}, false, "", "", ""},
+    {"open alone, as the menu runs it", {"open"}, true, "/opt/my apps/spectrel", "spectrel", "[open(\"\")]"},
+    {"print without a file", {"print"}, false, "", "", ""},
     {"unknown verb", {"run", "/bin/sh"}, false, "", "", ""},
     {"open with two files", {"open", "/d/a.asc", "/d/b.asc"}, false, "", "", ""},
     {"printto without port", {"printto", "/d/a.asc", "q", "d"}, false, "", "", ""},
@@ -77,12 +90,7 @@ TEST_P(ShellRequestTest, ReadsOnlyTheRegisteredForms)
     EXPECT_EQ(registration->commandText, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ShellRequestTest, ::testing::ValuesIn(kCases), [](const auto& row) {
-    std::string name;
-    for (const char ch : std::string(row.param.name))
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, ShellRequestTest, ::testing::ValuesIn(kCases), RowName);
 
 TEST(ShellRequest, RelativeFileNamesAreMadeAbsolute)
 {
@@ -92,6 +100,40 @@ TEST(ShellRequest, RelativeFileNamesAreMadeAbsolute)
     EXPECT_EQ(request->fileName.front(), '/');
     EXPECT_EQ(request->fileName.substr(request->fileName.size() - 6), "/a.asc");
 }
+
+// Where the entry is looked for when no --entry is given: the user's data
+// folder, then each of the system's data folders in turn.
+struct EntryCase {
+    const char* name;
+    std::vector<std::string> holding;  // the folders that hold an entry
+    const char* found;                 // the folder whose entry is taken
+};
+
+const EntryCase kEntryCases[] = {
+    {"the user's shadows the system's", {"user", "share2"}, "user"},
+    {"the first system folder that holds one", {"share2", "share3"}, "share2"},
+    {"none: the user's path", {}, "user"},
+};
+
+class DefaultEntry : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(DefaultEntry, FollowsTheDataFolders)
+{
+    const TempDir dir;
+    for (const std::string& folder : GetParam().holding) {
+        std::filesystem::create_directories(dir.Path() / folder / "applications");
+        dir.Write(folder + "/applications/spectrel-document.desktop", kEntry);
+    }
+    const std::string root = dir.Path().string();
+    ::setenv("XDG_DATA_HOME", (root + "/user").c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", (root + "/share1:relative:" + root + "/share2:" + root + "/share3").c_str(), 1);
+    EXPECT_EQ(spectrel::shell::DefaultEntryPath(),
+              root + "/" + GetParam().found + "/applications/spectrel-document.desktop");
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_DATA_DIRS");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DefaultEntry, ::testing::ValuesIn(kEntryCases), RowName);
 
 struct StatusCase {
     const char* name;
@@ -120,11 +162,6 @@ TEST_P(ShellMainStatus, ExitsAsDocumented)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ShellMainStatus, ::testing::ValuesIn(kStatusCases), [](const auto& row) {
-    std::string name;
-    for (const char ch : std::string(row.param.name))
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, ShellMainStatus, ::testing::ValuesIn(kStatusCases), RowName);
 
 }  // namespace

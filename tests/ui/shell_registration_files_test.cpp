@@ -75,8 +75,7 @@ ShellRegistrationNames Names()
             ".asc",
             "/opt/my apps/spectrel",
             "/opt/my apps/spectrel-shell",
-            "/home/u/.local/share/applications/spectrel-document.desktop",
-            "/home/u/icon.png"};
+            "/home/u/.local/share/applications/spectrel-document.desktop"};
 }
 
 TEST(ShellRegistrationFiles, DesktopEntryCarriesEveryVerbAsData)
@@ -91,6 +90,8 @@ TEST(ShellRegistrationFiles, DesktopEntryCarriesEveryVerbAsData)
         {"X-Spectrel-PrintTo-Command", "/opt/my apps/spectrel /dde"},
         {"X-Spectrel-DefaultIcon", "/opt/my apps/spectrel,1"},
         {"MimeType", "application/x-spectrel.document;"},
+        {"Icon", "spectrel"},
+        {"Categories", "Science;Chemistry;"},
         {"Exec",
          "\"/opt/my apps/spectrel-shell\" --entry "
          "\"/home/u/.local/share/applications/spectrel-document.desktop\" open %f"},
@@ -99,6 +100,7 @@ TEST(ShellRegistrationFiles, DesktopEntryCarriesEveryVerbAsData)
         ASSERT_TRUE(keys.count(key)) << key;
         EXPECT_EQ(keys.at(key), value) << key;
     }
+    EXPECT_FALSE(keys.count("NoDisplay")) << "it shadows the installed entry, so it is the menu's one Spectrel";
     const auto print = ReadDesktopGroup(DesktopEntryText(Names()), "Desktop Action Print");
     ASSERT_TRUE(print.count("Exec"));
     EXPECT_EQ(print.at("Exec").substr(print.at("Exec").size() - 9), " print %f");

@@ -7,7 +7,7 @@
 
 namespace spectrel::shell {
 
-bool LaunchForConversation(const std::string& programPath)
+bool Launch(const std::string& programPath, const std::vector<std::string>& arguments)
 {
     if (programPath.empty() || programPath[0] != '/' || ::access(programPath.c_str(), X_OK) != 0)
         return false;
@@ -25,10 +25,13 @@ bool LaunchForConversation(const std::string& programPath)
         if (devNull >= 0)
             for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
                 ::dup2(devNull, fd);
-        char dde[] = "/dde";
-        std::string program = programPath;
-        char* const argv[] = {program.data(), dde, nullptr};
-        ::execv(program.c_str(), argv);
+        std::vector<std::string> words {programPath};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        ::execv(programPath.c_str(), argv.data());
         ::_exit(127);
     }
     int status = 0;
@@ -37,6 +40,11 @@ bool LaunchForConversation(const std::string& programPath)
         waited = ::waitpid(child, &status, 0);
     while (waited < 0 && errno == EINTR);
     return waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool LaunchForConversation(const std::string& programPath)
+{
+    return Launch(programPath, {"/dde"});
 }
 
 }  // namespace spectrel::shell

@@ -20,12 +20,15 @@ constexpr auto kStartPoll = std::chrono::milliseconds(50);
 
 void ShowUsage(std::ostream& out)
 {
-    out << "Usage: spectrel-shell [--entry FILE] open|print FILE\n"
+    out << "Usage: spectrel-shell [--entry FILE] open [FILE]\n"
+           "       spectrel-shell [--entry FILE] print FILE\n"
            "       spectrel-shell [--entry FILE] printto FILE PRINTER DRIVER PORT\n"
            "Hands a file to the running Spectrel to open or print, starting Spectrel\n"
-           "when none runs. The desktop entry that registers the .asc type runs it.\n"
-           "  --entry FILE  the desktop entry holding the registered commands\n"
-           "                (default: $XDG_DATA_HOME/applications/spectrel-document.desktop)\n"
+           "when none runs; open without a file starts Spectrel. The desktop entry\n"
+           "spectrel-document.desktop, which registers the .asc type, runs it.\n"
+           "  --entry FILE  the desktop entry holding the registered commands (default:\n"
+           "                spectrel-document.desktop in $XDG_DATA_HOME/applications,\n"
+           "                else in the applications folder of $XDG_DATA_DIRS)\n"
            "  --help        show this help\n"
            "  --version     show the version\n"
            "Exit status: 0 done, 1 wrong command line or registration, 2 no Spectrel took it.\n";
@@ -64,6 +67,12 @@ int ShellMain(const std::vector<std::string>& arguments, std::ostream& out, std:
         if (!request)
             ShowUsage(err);
         return kUsageStatus;
+    }
+    if (request->fileName.empty()) {
+        if (Launch(registration->programPath, {}))
+            return 0;
+        err << "spectrel-shell: " << registration->programPath << " cannot be started\n";
+        return kNotTakenStatus;
     }
     Outcome outcome = OfferToRunningInstances(registration->application, registration->commandText);
     if (outcome == Outcome::NoAnswer)

@@ -16,6 +16,9 @@ namespace spectrel::shell {
 namespace {
 
 constexpr const char* kCommandSuffix = " /dde";
+constexpr const char* kEntryName = "/applications/spectrel-document.desktop";
+// The data folders when XDG_DATA_DIRS is not set.
+constexpr const char* kDefaultDataDirs = "/usr/local/share:/usr/share";
 
 struct VerbKeys {
     const char* verb;
@@ -64,10 +67,21 @@ std::string Fill(const std::string& text, const std::string* const (&names)[4])
 
 std::string DefaultEntryPath()
 {
-    const char* data = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    const std::string folder = data && data[0] == '/' ? data : std::string(home ? home : "") + "/.local/share";
-    return folder + "/applications/spectrel-document.desktop";
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    std::vector<std::string> folders {dataHome && dataHome[0] == '/' ? std::string(dataHome)
+                                                                     : std::string(home ? home : "") + "/.local/share"};
+    std::istringstream dirs(dataDirs && dataDirs[0] ? dataDirs : kDefaultDataDirs);
+    for (std::string folder; std::getline(dirs, folder, ':');)
+        if (!folder.empty() && folder[0] == '/')
+            folders.push_back(folder);
+    for (const std::string& folder : folders) {
+        const std::string entry = folder + kEntryName;
+        if (::access(entry.c_str(), R_OK) == 0)
+            return entry;
+    }
+    return folders.front() + kEntryName;
 }
 
 std::optional<Request> ParseRequest(const std::vector<std::string>& arguments, std::string& error)
@@ -90,6 +104,9 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& arguments, s
         return std::nullopt;
     }
     request.verb = verb->verb;
+    // The menu runs "open" without a file: the program is started alone.
+    if (request.verb == "open" && arguments.size() - i - 1 == 0)
+        return request;
     if (arguments.size() - i - 1 != 1 + verb->names) {
         error = request.verb + " takes " + (verb->names ? "a file, a printer, a driver and a port" : "one file");
         return std::nullopt;

@@ -11,7 +11,7 @@ namespace spectrel::shell {
 struct Request {
     std::string entryPath;  // the desktop entry that holds the verbs' data
     std::string verb;       // "open", "print" or "printto"
-    std::string fileName;   // made absolute
+    std::string fileName;   // made absolute; empty for "open" alone (the menu)
     std::string printer, driver, port;
 };
 
@@ -32,8 +32,10 @@ struct Registration {
 // name holds a double quote (it would end the name early).
 std::optional<Registration> LoadRegistration(const Request& request, std::string& error);
 
-// The desktop entry where registration puts it:
-// $XDG_DATA_HOME/applications/spectrel-document.desktop.
+// The desktop entry as the desktop finds it: applications/spectrel-document.desktop
+// in $XDG_DATA_HOME (the per-user registration), else in the first folder of
+// $XDG_DATA_DIRS that holds one (the installed entry); the per-user path when
+// none does.
 std::string DefaultEntryPath();
 
 }  // namespace spectrel::shell

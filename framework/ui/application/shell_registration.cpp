@@ -95,7 +95,6 @@ RegistrationResult WriteShellRegistration(ShellRegistrationNames names, const QI
                                           const RegistrationFolders& folders)
 {
     names.entryPath = DesktopEntryPath(folders, names).toStdString();
-    names.iconPath = DocumentIconPath(folders, names).toStdString();
     QFile mimeApps(MimeAppsPath(folders));
     const std::string currentMimeApps = mimeApps.open(QIODevice::ReadOnly) ? mimeApps.readAll().toStdString() : "";
     mimeApps.close();

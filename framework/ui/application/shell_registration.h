@@ -1,7 +1,8 @@
 #pragma once
 // Writing the document type's registration with the desktop, per user:
 //   $XDG_DATA_HOME/mime/packages/<name>.xml             the MIME type
-//   $XDG_DATA_HOME/icons/hicolor/48x48/mimetypes/<icon>.png  the document icon
+//   $XDG_DATA_HOME/icons/hicolor/48x48/mimetypes/<icon>.png  the document icon,
+//       named for the type as the icon theme looks it up
 //   $XDG_DATA_HOME/applications/<name>.desktop          the verbs
 //   $XDG_CONFIG_HOME/mimeapps.list                      the type's default
 // ($HOME/.local/share and $HOME/.config when the variables are not set).
@@ -37,8 +38,8 @@ struct RegistrationResult {
     bool changed = false;   // something was written
 };
 
-// Writes the registration as above; `names.entryPath` and `names.iconPath`
-// are filled in from the folders.
+// Writes the registration as above; `names.entryPath` is filled in from the
+// folders.
 RegistrationResult WriteShellRegistration(ShellRegistrationNames names, const QIcon& documentIcon,
                                           const RegistrationFolders& folders);
 

@@ -13,6 +13,11 @@ namespace {
 // Above text/plain's 50 for "*.asc".
 constexpr int kGlobWeight = 60;
 
+// As the installed entry of the same name has them: this entry shadows it,
+// so it is the one menu entry.
+constexpr const char* kApplicationIcon = "spectrel";
+constexpr const char* kCategories = "Science;Chemistry;";
+
 constexpr const char* kDefaultGroup = "[Default Applications]";
 constexpr const char* kAddedGroup = "[Added Associations]";
 
@@ -161,11 +166,11 @@ std::string DesktopEntryText(const ShellRegistrationNames& names)
           << "Type=Application\n"
           << "Name=Spectrel\n"
           << "Comment=" << EscapeDesktopValue(names.fileTypeName) << "\n"
-          << "Icon=" << EscapeDesktopValue(names.iconPath) << "\n"
+          << "Icon=" << kApplicationIcon << "\n"
           << "Exec=" << run << " open %f\n"
+          << "Terminal=false\n"
           << "MimeType=" << MimeTypeName(names.fileTypeId) << ";\n"
-          << "Categories=Science;\n"
-          << "NoDisplay=true\n"
+          << "Categories=" << kCategories << "\n"
           << "Actions=Print;\n"
           << "X-Spectrel-DefaultIcon=" << EscapeDesktopValue(names.programPath) << ",1\n";
     for (const ShellVerb& verb : kShellVerbs)

@@ -7,7 +7,9 @@
 //     which the type leaves to them (see MimePackageXml);
 //   - a desktop entry whose Exec runs the shell's side of the conversation
 //     for each verb, with extra X- keys holding each verb's command (the
-//     program path followed by " /dde") and its conversation text;
+//     program path followed by " /dde") and its conversation text. It bears
+//     the installed entry's name (spectrel-document.desktop), icon name and
+//     categories, so that it shadows that entry: one Spectrel in the menu;
 //   - the type's default application in mimeapps.list.
 // Pure text: the caller decides where it goes.
 
@@ -22,10 +24,10 @@ struct ShellRegistrationNames {
     std::string programPath;    // the program that serves the conversation
     std::string shellToolPath;  // the shell's side (spectrel-shell)
     std::string entryPath;      // where the desktop entry itself lives
-    std::string iconPath;       // the document icon's file
 };
 
-// "application/x-" and the file-type id in lower case.
+// "application/x-" and the file-type id in lower case:
+// "application/x-spectrel.document" ("." is allowed in a subtype).
 std::string MimeTypeName(const std::string& fileTypeId);
 // The desktop entry's file name: the id in lower case, dots as dashes.
 std::string DesktopEntryName(const std::string& fileTypeId);
