@@ -12,6 +12,7 @@
 #include "framework/base/memory_budget.h"
 #include "framework/base/thread_count.h"
 #include "failing_read.h"
+#include "faulty_file_system.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,34 @@ TEST(ParallelLoad, RunningOutOfMemoryLeavesNothingBehind)
             EXPECT_NO_THROW(
                 AppendDataLinesInParallel(MemorySource("#DATA\nA\n"), small, kNoLimit, Split(threads, 4096, 512)));
         }
+}
+
+// The chunks read through the file's own file system: a read fault there,
+// wherever in the file it falls, fails the whole load with its cause.
+TEST(ParallelLoad, AReadFaultOfTheFileSystemFailsTheWholeLoad)
+{
+    TempDir dir;
+    std::string input = "#DATA\n";
+    for (int i = 0; i < 2000; ++i)
+        input += "line " + std::to_string(i) + "\n";
+    const std::string path = dir.Write("faulty.asc", input);
+    for (const std::uint64_t after : {std::uint64_t {10}, std::uint64_t {input.size() / 2}}) {
+        SCOPED_TRACE("fails after " + std::to_string(after) + " bytes");
+        spectrel::FaultyFileSystem files({{spectrel::FaultyFileSystem::Call::read, "faulty.asc", EIO, after}});
+        CFile file(files);
+        ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+        spectrel::LoadFile loading(file);
+        CArchive ar(&loading, CArchive::load);
+        CStringArray lines;
+        lines.Add("held");
+        try {
+            LoadDataLines(ar, lines, kNoLimit, Split(4, 100, 64));
+            ADD_FAILURE() << "the load did not fail";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_lOsError, EIO);
+        }
+        EXPECT_EQ(ToLines(lines), Lines {"held"});
+    }
 }
 
 // A regular file is read in parallel from where the archive would read it;
