@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QTest>
@@ -46,6 +47,21 @@ struct DialogKeys {
     std::vector<int> fields;
     bool selectionOffered = true;
 };
+
+// Reads the labels of the printing status dialog once it is shown, while
+// the job runs, into `labels` (in the order of the dialog's rows).
+void ReadStatusLabelsWhenShown(QStringList& labels)
+{
+    QTimer::singleShot(0, [&labels] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<spectrel::PrintStatusDialog*>(widget); dialog && dialog->isVisible()) {
+                for (const QLabel* label : dialog->findChildren<QLabel*>())
+                    labels << label->text();
+                return;
+            }
+        ReadStatusLabelsWhenShown(labels);
+    });
+}
 
 class PrintQueueTest : public AppTest {
 protected:
@@ -117,6 +133,20 @@ TEST_F(PrintQueueTest, ADirectPrintUsesTheDefaultQueueWithoutADialog)
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(pages.front().front(), "row0");
     EXPECT_TRUE(m_messages->Messages().empty());
+}
+
+TEST_F(PrintQueueTest, ThePortShownIsTheQueuesDeviceUri)
+{
+    DocumentWith(5);
+    QStringList labels;
+    ReadStatusLabelsWhenShown(labels);
+    Frame()->OnCommand(ID_FILE_PRINT_DIRECT);
+    ProcessEvents();
+    const qsizetype port = labels.indexOf(QStringLiteral("Port :"));
+    ASSERT_GE(port, 0) << labels.join(u'|').toStdString();
+    ASSERT_LT(port + 1, labels.size());
+    EXPECT_EQ(labels[port + 1], QStringLiteral("file://") + kQueueOutput);
+    EXPECT_EQ(labels[labels.indexOf(QStringLiteral("Printer :")) + 1], kQueue);
 }
 
 TEST_F(PrintQueueTest, ADirectPrintToTheNamedQueueOrSaysItCannotStart)
