@@ -5,6 +5,7 @@
 #include "support/pdf_pages.h"
 #include "support/print_fixture.h"
 #include "support/status_dialog_keys.h"
+#include "support/test_queue.h"
 
 #include "app/spectrel_doc.h"
 #include "framework/ui/printing/app_printing.h"
@@ -15,14 +16,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-const QString kQueue = QStringLiteral("spectrel-test");
-const QString kQueueOutput = QStringLiteral("/tmp/spectrel-queue/out.pdf");
 
 // Presses `key` in the next modal dialog once it is up, and notes how the
 // dialog was set up.
@@ -63,15 +60,8 @@ void ReadStatusLabelsWhenShown(QStringList& labels)
     });
 }
 
-class PrintQueueTest : public AppTest {
+class PrintQueueTest : public QueueTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        if (!QPrinterInfo::availablePrinterNames().contains(kQueue))
-            GTEST_SKIP() << "no CUPS queue " << kQueue.toStdString() << " (scripts/print-queue makes it)";
-        QFile::remove(kQueueOutput);
-    }
     CSpectrelDoc* DocumentWith(std::int64_t lines)
     {
         CSpectrelDoc* document = NewDocument();

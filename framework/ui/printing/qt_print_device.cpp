@@ -5,10 +5,22 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 #include <QTemporaryFile>
 
+#include <atomic>
+#include <memory>
+
 namespace spectrel {
+
+namespace {
+
+// How often a hand-over asks whether the user cancelled.
+constexpr int kCancelPollMs = 50;
+
+}  // namespace
 
 void SetOutputFile(QPrinter& printer, const CString& path)
 {
@@ -19,7 +31,10 @@ void SetOutputFile(QPrinter& printer, const CString& path)
     printer.setOutputFormat(QPrinter::PdfFormat);
 }
 
-QtPrintDevice::QtPrintDevice(QPrinter& printer) : m_printer(printer), m_dc(&printer) {}
+QtPrintDevice::QtPrintDevice(QPrinter& printer, QueueHandOver handOver)
+    : m_printer(printer), m_handOver(std::move(handOver)), m_dc(&printer)
+{
+}
 
 QtPrintDevice::~QtPrintDevice()
 {
@@ -64,11 +79,11 @@ bool QtPrintDevice::StartPage()
     return started;
 }
 
-bool QtPrintDevice::EndDoc()
+bool QtPrintDevice::EndDoc(const std::function<bool()>& cancelled)
 {
     m_dc.AttachPainter(nullptr);
     const bool written = m_painter.end();
-    const bool sent = m_queue.isEmpty() || (written && SubmitToQueue(m_strJobName));
+    const bool sent = m_queue.isEmpty() || (written && SubmitToQueue(cancelled));
     RestoreQueue();
     return written && sent;
 }
@@ -83,17 +98,21 @@ void QtPrintDevice::AbortDoc()
     RestoreQueue();
 }
 
-bool QtPrintDevice::SubmitToQueue(const CString& jobName)
+bool QtPrintDevice::SubmitToQueue(const std::function<bool()>& cancelled)
 {
-    QStringList arguments {QStringLiteral("-d"), m_queue,
-                           QStringLiteral("-t"), DecodeText(jobName),
-                           QStringLiteral("-n"), QString::number(m_nCopies)};
-    if (m_bCollate)
-        arguments << QStringLiteral("-o") << QStringLiteral("collate=true");
-    arguments << QStringLiteral("--") << m_spoolFile;
-    QProcess lp;
-    lp.start(QStringLiteral("lp"), arguments);
-    return lp.waitForFinished(60000) && lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
+    QueueJob job {m_queue, DecodeText(m_strJobName), m_spoolFile, m_nCopies, m_bCollate, {}};
+    std::atomic<bool> cancel = false;
+    bool sent = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] { sent = m_handOver(job, cancel); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { cancel = cancel || cancelled(); });
+    poll.start(kCancelPollMs);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    return sent;
 }
 
 void QtPrintDevice::RestoreQueue()

@@ -2,11 +2,14 @@
 // spectrel::QtPrintDevice: a print job on a QPrinter (a CUPS queue, or a
 // PDF file). The job starts when a painter begins on the printer. A job for
 // a queue is drawn into a temporary PDF with the queue's page layout (the
-// same metrics) and handed to the queue by `lp` when it ends, with the
-// copies and collation chosen: Qt's own queue engine cannot abandon a job,
-// and an abandoned job must reach no printer. An abandoned job leaves no
+// same metrics) and handed to the queue when it ends, with the copies and
+// collation chosen: Qt's own queue engine cannot abandon a job, and an
+// abandoned job must reach no printer. The hand-over runs on a thread of its
+// own while the event loop goes on, so that the window paints and Cancel
+// is heard. An abandoned job leaves no
 // file: the temporary one, or the print file it was writing, is removed.
 
+#include "cups_job.h"
 #include "print_device.h"
 #include "printer_dc.h"
 
@@ -24,22 +27,23 @@ void SetOutputFile(QPrinter& printer, const CString& path);
 
 class QtPrintDevice : public PrintDevice {
 public:
-    explicit QtPrintDevice(QPrinter& printer);
+    explicit QtPrintDevice(QPrinter& printer, QueueHandOver handOver = SubmitToCups);
     ~QtPrintDevice() override;
 
     CDC& GetDC() override { return m_dc; }
     bool StartDoc(const CString& jobName, const CString& outputFile) override;
     bool StartPage() override;
     bool EndPage() override { return m_painter.isActive(); }
-    bool EndDoc() override;
+    bool EndDoc(const std::function<bool()>& cancelled) override;
     void AbortDoc() override;
 
 private:
     // Puts the printer back on its queue after a job drawn into a file.
     void RestoreQueue();
-    bool SubmitToQueue(const CString& jobName);
+    bool SubmitToQueue(const std::function<bool()>& cancelled);
 
     QPrinter& m_printer;
+    QueueHandOver m_handOver;
     CPrinterDC m_dc;
     QPainter m_painter;
     bool m_bFirstPage = true;
