@@ -20,8 +20,8 @@ using Connection = std::unique_ptr<http_t, HttpCloser>;
 
 Connection Connect()
 {
-    return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                   kConnectTimeoutMs, nullptr));
+    return Connection(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
 }
 
 // The job's options as libcups takes them; freed with the holder.
@@ -59,8 +59,7 @@ bool SendDocument(http_t* http, const QueueJob& job, int id, const std::atomic<b
         return false;
     const QByteArray queue = job.queue.toUtf8();
     const QByteArray title = job.title.toUtf8();
-    if (cupsStartDocument(http, queue.constData(), id, title.constData(), "application/pdf", 1) !=
-        HTTP_STATUS_CONTINUE)
+    if (cupsStartDocument(http, queue.constData(), id, title.constData(), "application/pdf", 1) != HTTP_STATUS_CONTINUE)
         return false;
     while (!file.atEnd()) {
         // Cut off mid-document: the caller closes the connection, which
@@ -68,8 +67,8 @@ bool SendDocument(http_t* http, const QueueJob& job, int id, const std::atomic<b
         if (cancel.load())
             return false;
         const QByteArray block = file.read(kBlockSize);
-        if (block.isEmpty() || cupsWriteRequestData(http, block.constData(), static_cast<size_t>(block.size())) !=
-                                   HTTP_STATUS_CONTINUE)
+        if (block.isEmpty() ||
+            cupsWriteRequestData(http, block.constData(), static_cast<size_t>(block.size())) != HTTP_STATUS_CONTINUE)
             return false;
     }
     return cupsFinishDocument(http, queue.constData()) == IPP_STATUS_OK;
