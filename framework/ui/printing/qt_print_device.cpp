@@ -1,14 +1,13 @@
 #include "qt_print_device.h"
 
 #include "framework/ui/text/text_codec.h"
+#include "print_file_output.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
-#include <QTemporaryFile>
 
 #include <atomic>
 #include <memory>
@@ -47,25 +46,39 @@ bool QtPrintDevice::StartDoc(const CString& jobName, const CString& outputFile)
     m_printer.setDocName(DecodeText(jobName));
     m_strJobName = jobName;
     SetOutputFile(m_printer, outputFile);
-    if (m_printer.outputFormat() == QPrinter::NativeFormat && !m_printer.printerName().isEmpty()) {
-        QTemporaryFile spool(QDir::temp().filePath(QStringLiteral("spectrel-job-XXXXXX.pdf")));
-        spool.setAutoRemove(false);
-        if (!spool.open())
-            return false;
-        m_spoolFile = spool.fileName();
-        m_queue = m_printer.printerName();
-        m_layout = m_printer.pageLayout();
-        m_nCopies = m_printer.copyCount();
-        m_bCollate = m_printer.collateCopies();
-        m_printer.setOutputFileName(m_spoolFile);
-        m_printer.setPageLayout(m_layout);
-    }
-    if (!m_painter.begin(&m_printer)) {
-        RestoreQueue();
+    const bool queueJob = m_printer.outputFormat() == QPrinter::NativeFormat && !m_printer.printerName().isEmpty();
+    if (!(queueJob ? DrawForQueue() : DrawForFile()) || !m_painter.begin(&m_printer)) {
+        RestorePrinter();
         return false;
     }
     m_dc.AttachPainter(&m_painter);
     m_bFirstPage = true;
+    return true;
+}
+
+bool QtPrintDevice::DrawForQueue()
+{
+    m_spoolFile = NewDrawingFile();
+    if (m_spoolFile.isEmpty())
+        return false;
+    m_queue = m_printer.printerName();
+    m_layout = m_printer.pageLayout();
+    m_nCopies = m_printer.copyCount();
+    m_bCollate = m_printer.collateCopies();
+    m_printer.setOutputFileName(m_spoolFile);
+    m_printer.setPageLayout(m_layout);
+    return true;
+}
+
+bool QtPrintDevice::DrawForFile()
+{
+    m_printFile = m_printer.outputFileName();
+    if (m_printFile.isEmpty())
+        return true;
+    m_fileOutput = std::make_unique<PrintFileOutput>();
+    if (!m_fileOutput->Open(m_printFile))
+        return false;
+    m_printer.setOutputFileName(m_fileOutput->DrawingPath());
     return true;
 }
 
@@ -83,9 +96,11 @@ bool QtPrintDevice::EndDoc(const std::function<bool()>& cancelled)
 {
     m_dc.AttachPainter(nullptr);
     const bool written = m_painter.end();
-    const bool sent = m_queue.isEmpty() || (written && SubmitToQueue(cancelled));
-    RestoreQueue();
-    return written && sent;
+    const bool sent = written && (m_fileOutput        ? m_fileOutput->Commit()
+                                  : m_queue.isEmpty() ? true
+                                                      : SubmitToQueue(cancelled));
+    RestorePrinter();
+    return sent;
 }
 
 void QtPrintDevice::AbortDoc()
@@ -93,9 +108,7 @@ void QtPrintDevice::AbortDoc()
     m_dc.AttachPainter(nullptr);
     if (m_painter.isActive())
         m_painter.end();
-    if (!m_printer.outputFileName().isEmpty())
-        QFile::remove(m_printer.outputFileName());
-    RestoreQueue();
+    RestorePrinter();
 }
 
 bool QtPrintDevice::SubmitToQueue(const std::function<bool()>& cancelled)
@@ -115,8 +128,12 @@ bool QtPrintDevice::SubmitToQueue(const std::function<bool()>& cancelled)
     return sent;
 }
 
-void QtPrintDevice::RestoreQueue()
+void QtPrintDevice::RestorePrinter()
 {
+    if (m_fileOutput) {
+        m_fileOutput.reset();
+        m_printer.setOutputFileName(m_printFile);
+    }
     if (m_queue.isEmpty())
         return;
     QFile::remove(m_spoolFile);

@@ -6,8 +6,9 @@
 // collation chosen: Qt's own queue engine cannot abandon a job, and an
 // abandoned job must reach no printer. The hand-over runs on a thread of its
 // own while the event loop goes on, so that the window paints and Cancel
-// is heard. An abandoned job leaves no
-// file: the temporary one, or the print file it was writing, is removed.
+// is heard. A job for a file is drawn into a temporary file that takes the
+// file's place only when the job ends. An abandoned job leaves no file of
+// its own and a print file that was there as it was.
 
 #include "cups_job.h"
 #include "print_device.h"
@@ -17,9 +18,13 @@
 #include <QPainter>
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
 
 namespace spectrel {
+
+class PrintFileOutput;
 
 // Sends what `printer` prints to the PDF file `path` (nothing when empty).
 // Done before the job is measured: a file's page may differ from the queue's.
@@ -38,8 +43,12 @@ public:
     void AbortDoc() override;
 
 private:
-    // Puts the printer back on its queue after a job drawn into a file.
-    void RestoreQueue();
+    // Draw a queue's job into a spool file, a print file's into a
+    // temporary one; false when that cannot be had.
+    bool DrawForQueue();
+    bool DrawForFile();
+    // Puts the printer back on its queue or print file after a job.
+    void RestorePrinter();
     bool SubmitToQueue(const std::function<bool()>& cancelled);
 
     QPrinter& m_printer;
@@ -54,6 +63,9 @@ private:
     bool m_bCollate = false;
     QString m_spoolFile;
     CString m_strJobName;
+    // A file job: the file chosen, and its output until the job ends.
+    QString m_printFile;
+    std::unique_ptr<PrintFileOutput> m_fileOutput;
 };
 
 }  // namespace spectrel
