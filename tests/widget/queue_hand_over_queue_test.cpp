@@ -1,5 +1,6 @@
 // Handing a finished job to the CUPS queue "spectrel-test": the hand-over
-// itself, and a job's device keeping the event loop going while it takes.
+// itself, a job's device keeping the event loop going while it takes,
+// and the two-sided choice handed on.
 
 #include "support/pdf_pages.h"
 #include "support/test_queue.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -61,19 +63,21 @@ TEST_F(QueueHandOverTest, TheQueueGetsTheWholeJobOrNoneOfIt)
         const char* name;
         QString queue;
         bool fileThere;
+        QString sides;
         bool sent;
     };
     const Case cases[] = {
-        {"a readable file", kQueue, true, true},
-        {"a file that cannot be read, after the job was made", kQueue, false, false},
-        {"a queue that is not there", QStringLiteral("no-such-queue"), true, false},
+        {"a readable file", kQueue, true, {}, true},
+        {"two-sided", kQueue, true, QStringLiteral("two-sided-long-edge"), true},
+        {"a file that cannot be read, after the job was made", kQueue, false, {}, false},
+        {"a queue that is not there", QStringLiteral("no-such-queue"), true, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(kQueueOutput);
         const QString file = c.fileThere ? MakePdf(QStringLiteral("handed over")) : m_dir.filePath("missing.pdf");
         const std::atomic<bool> cancel = false;
-        EXPECT_EQ(spectrel::SubmitToCups({c.queue, QStringLiteral("job"), file, 1, false, {}}, cancel), c.sent);
+        EXPECT_EQ(spectrel::SubmitToCups({c.queue, QStringLiteral("job"), file, 1, false, c.sides}, cancel), c.sent);
         EXPECT_EQ(QueueWroteOutput(), c.sent);
         EXPECT_EQ(ActiveJobs(), QString());
         if (c.sent) {
@@ -109,6 +113,39 @@ TEST_F(QueueHandOverTest, WhileTheHandOverTakesInputIsProcessedAndCancelAbandons
     EXPECT_FALSE(QFile::exists(spoolFile));
     EXPECT_EQ(printer.printerName(), kQueue);
     EXPECT_TRUE(printer.outputFileName().isEmpty());
+}
+
+TEST_F(QueueHandOverTest, TheDuplexChosenGoesToTheQueueAsItsSides)
+{
+    struct Case {
+        QPrinter::DuplexMode duplex;
+        QString sides;
+    };
+    const Case cases[] = {{QPrinter::DuplexNone, QStringLiteral("one-sided")},
+                          {QPrinter::DuplexLongSide, QStringLiteral("two-sided-long-edge")},
+                          {QPrinter::DuplexShortSide, QStringLiteral("two-sided-short-edge")},
+                          {QPrinter::DuplexAuto, QString()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sides.toStdString());
+        EXPECT_EQ(spectrel::QueueSides(c.duplex), c.sides);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(kQueue);
+        printer.setDuplex(c.duplex);
+        printer.setCopyCount(2);
+        std::optional<QString> handedSides;
+        spectrel::QtPrintDevice device(printer, [&](const spectrel::QueueJob& job, const std::atomic<bool>&) {
+            handedSides = job.sides;
+            return true;
+        });
+        ASSERT_TRUE(device.StartDoc("job", CString()));
+        ASSERT_TRUE(device.StartPage());
+        ASSERT_TRUE(device.EndPage());
+        EXPECT_TRUE(device.EndDoc([] { return false; }));
+        EXPECT_EQ(handedSides, c.sides);
+        // The printer keeps its settings for the next job.
+        EXPECT_EQ(printer.duplex(), c.duplex);
+        EXPECT_EQ(printer.copyCount(), 2);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,20 @@ constexpr int kCancelPollMs = 50;
 
 }  // namespace
 
+QString QueueSides(QPrinter::DuplexMode duplex)
+{
+    static const struct {
+        QPrinter::DuplexMode duplex;
+        const char* sides;
+    } kSides[] = {{QPrinter::DuplexNone, "one-sided"},
+                  {QPrinter::DuplexLongSide, "two-sided-long-edge"},
+                  {QPrinter::DuplexShortSide, "two-sided-short-edge"}};
+    for (const auto& [mode, sides] : kSides)
+        if (mode == duplex)
+            return QString::fromLatin1(sides);
+    return {};
+}
+
 void SetOutputFile(QPrinter& printer, const CString& path)
 {
     if (path.IsEmpty())
@@ -65,6 +79,7 @@ bool QtPrintDevice::DrawForQueue()
     m_layout = m_printer.pageLayout();
     m_nCopies = m_printer.copyCount();
     m_bCollate = m_printer.collateCopies();
+    m_duplex = m_printer.duplex();
     m_printer.setOutputFileName(m_spoolFile);
     m_printer.setPageLayout(m_layout);
     return true;
@@ -113,7 +128,7 @@ void QtPrintDevice::AbortDoc()
 
 bool QtPrintDevice::SubmitToQueue(const std::function<bool()>& cancelled)
 {
-    QueueJob job {m_queue, DecodeText(m_strJobName), m_spoolFile, m_nCopies, m_bCollate, {}};
+    QueueJob job {m_queue, DecodeText(m_strJobName), m_spoolFile, m_nCopies, m_bCollate, QueueSides(m_duplex)};
     std::atomic<bool> cancel = false;
     bool sent = false;
     std::unique_ptr<QThread> worker(QThread::create([&] { sent = m_handOver(job, cancel); }));
@@ -140,6 +155,9 @@ void QtPrintDevice::RestorePrinter()
     m_printer.setOutputFileName(QString());
     m_printer.setPrinterName(m_queue);
     m_printer.setPageLayout(m_layout);
+    m_printer.setCopyCount(m_nCopies);
+    m_printer.setCollateCopies(m_bCollate);
+    m_printer.setDuplex(m_duplex);
     m_queue.clear();
 }
 

@@ -2,8 +2,8 @@
 // spectrel::QtPrintDevice: a print job on a QPrinter (a CUPS queue, or a
 // PDF file). The job starts when a painter begins on the printer. A job for
 // a queue is drawn into a temporary PDF with the queue's page layout (the
-// same metrics) and handed to the queue when it ends, with the copies and
-// collation chosen: Qt's own queue engine cannot abandon a job, and an
+// same metrics) and handed to the queue when it ends, with the copies,
+// collation and two-sided printing chosen: Qt's own queue engine cannot abandon a job, and an
 // abandoned job must reach no printer. The hand-over runs on a thread of its
 // own while the event loop goes on, so that the window paints and Cancel
 // is heard. A job for a file is drawn into a temporary file that takes the
@@ -16,11 +16,10 @@
 
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrinter>
 #include <QString>
 
 #include <memory>
-
-class QPrinter;
 
 namespace spectrel {
 
@@ -29,6 +28,10 @@ class PrintFileOutput;
 // Sends what `printer` prints to the PDF file `path` (nothing when empty).
 // Done before the job is measured: a file's page may differ from the queue's.
 void SetOutputFile(QPrinter& printer, const CString& path);
+
+// The IPP "sides" of a queue job printed in `duplex` mode; empty for
+// DuplexAuto, which leaves it to the queue.
+QString QueueSides(QPrinter::DuplexMode duplex);
 
 class QtPrintDevice : public PrintDevice {
 public:
@@ -56,11 +59,13 @@ private:
     CPrinterDC m_dc;
     QPainter m_painter;
     bool m_bFirstPage = true;
-    // A queue job: its queue, page layout, copies and the file drawn into.
+    // A queue job: its queue and settings (which drawing into a file
+    // drops), and the file drawn into.
     QString m_queue;
     QPageLayout m_layout;
     int m_nCopies = 1;
     bool m_bCollate = false;
+    QPrinter::DuplexMode m_duplex = QPrinter::DuplexNone;
     QString m_spoolFile;
     CString m_strJobName;
     // A file job: the file chosen, and its output until the job ends.
