@@ -3,12 +3,13 @@
 // PDF file). The job starts when a painter begins on the printer. A job for
 // a queue is drawn into a temporary PDF with the queue's page layout (the
 // same metrics) and handed to the queue when it ends, with the copies,
-// collation and two-sided printing chosen: Qt's own queue engine cannot abandon a job, and an
-// abandoned job must reach no printer. The hand-over runs on a thread of its
-// own while the event loop goes on, so that the window paints and Cancel
-// is heard. A job for a file is drawn into a temporary file that takes the
-// file's place only when the job ends. An abandoned job leaves no file of
-// its own and a print file that was there as it was.
+// collation and two-sided printing chosen: Qt's own queue engine cannot
+// abandon a job, and an abandoned job must reach no printer. The hand-over
+// runs on a thread of its own while the event loop goes on, so that the
+// window paints and Cancel is heard. A job for a file is drawn into a
+// temporary file that takes the file's place only when the job ends. An
+// abandoned job leaves no file of its own, and a print file that was there
+// as it was.
 
 #include "cups_job.h"
 #include "print_device.h"
