@@ -24,6 +24,9 @@
 
 namespace {
 
+// The test queue that offers two-sided printing (scripts/print-queue).
+const QString kDuplexQueue = QStringLiteral("spectrel-duplex");
+
 // The jobs the queue has not finished yet, as lpstat lists them.
 QString ActiveJobs()
 {
@@ -129,7 +132,7 @@ TEST_F(QueueHandOverTest, TheDuplexChosenGoesToTheQueueAsItsSides)
         SCOPED_TRACE(c.sides.toStdString());
         EXPECT_EQ(spectrel::QueueSides(c.duplex), c.sides);
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(kQueue);
+        printer.setPrinterName(kDuplexQueue);
         printer.setDuplex(c.duplex);
         printer.setCopyCount(2);
         std::optional<QString> handedSides;
