@@ -106,7 +106,7 @@ void PrintPages(benchmark::State& state, bool last)
             fixture.view->OnPrint(&device.GetDC(), info.get());
             device.EndPage();
         }
-        device.EndDoc();
+        device.EndDoc([] { return false; });
     }
 }
 

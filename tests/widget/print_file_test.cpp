@@ -15,6 +15,7 @@
 
 #include "framework/base/standard_ids.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -138,15 +139,51 @@ TEST_F(PrintFileTest, ALineWiderThanThePageIsCutAtItsEdge)
     EXPECT_LT(pages[0][0].size(), 1000);
 }
 
-TEST_F(PrintFileTest, EscDuringTheJobLeavesNoFile)
+TEST_F(PrintFileTest, EscDuringTheJobLeavesTheFileAsItWas)
 {
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> before;  // none: no file there
+    };
+    const Case cases[] = {{"no file there", std::nullopt}, {"a file chosen to be overwritten", "kept\n"}};
     QPrinter probe(QPrinter::HighResolution);
     ASSERT_NE(DocumentWith(50 * LinesPerPrintedPage(probe)), nullptr);
-    PressEscInStatusDialogWhenShown();
-    const QString path = PrintToFile(QStringLiteral("abandoned.prn"));
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(m_messages->Messages().empty());
-    EXPECT_TRUE(Frame()->GetWidget()->isEnabled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_dir.filePath(QStringLiteral("abandoned.prn"));
+        QFile::remove(path);
+        if (c.before) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.before);
+        }
+        PressEscInStatusDialogWhenShown();
+        PrintToFile(QStringLiteral("abandoned.prn"));
+        QFile file(path);
+        EXPECT_EQ(file.exists(), c.before.has_value());
+        if (c.before && file.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(file.readAll(), *c.before);
+        }
+        // Nothing beside it: no temporary of the job.
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  c.before ? QStringList {QStringLiteral("abandoned.prn")} : QStringList {});
+        EXPECT_TRUE(m_messages->Messages().empty());
+        EXPECT_TRUE(Frame()->GetWidget()->isEnabled());
+    }
+}
+
+TEST_F(PrintFileTest, AFinishedJobReplacesTheFileChosen)
+{
+    const QString path = m_dir.filePath(QStringLiteral("replaced.prn"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old\n");
+    }
+    ASSERT_NE(DocumentWith(3), nullptr);
+    PrintToFile(QStringLiteral("replaced.prn"));
+    EXPECT_EQ(PdfPageLines(path), (std::vector<QStringList> {Rows(0, 3)}));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("replaced.prn")});
 }
 
 TEST_F(PrintFileTest, ThePreviewShowsThePagesThatArePrinted)

@@ -7,6 +7,7 @@
 
 #include "app/spectrel_doc.h"
 #include "app/spectrel_view.h"
+#include "framework/ui/commands/cmd_ui.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
 #include "framework/ui/printing/app_printing.h"
 #include "framework/ui/printing/print_preview.h"
@@ -192,6 +193,49 @@ TEST_F(PrintPreviewTest, PrintClosesThePreviewFirst)
     ProcessEvents();
     EXPECT_EQ(m_services.printDialogs, 1);
     EXPECT_TRUE(previewGone);
+}
+
+TEST_F(PrintPreviewTest, ThePrintCommandsWhileThePreviewIsShown)
+{
+    struct Case {
+        const char* name;
+        unsigned command;
+        int printDialogs;  // shown by the command
+        bool previewStays;
+    };
+    const Case cases[] = {
+        {"Print closes the preview, then shows the Print dialog", ID_FILE_PRINT, 1, false},
+        {"a direct print closes the preview, then prints without a dialog", ID_FILE_PRINT_DIRECT, 0, false},
+        {"Print Preview keeps the preview shown", ID_FILE_PRINT_PREVIEW, 0, true},
+    };
+    DocumentOfPages(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(OpenPreview(), nullptr);
+        // All the print commands stay available while a document window is active.
+        for (const unsigned command : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
+            EXPECT_TRUE(AfxIsCommandEnabled(Frame(), command)) << command;
+        m_services.printDialogs = 0;
+        m_services.log.clear();
+        bool previewGoneAtDialog = false;
+        m_services.printDialog = [&](QPrinter&, CString&) {
+            previewGoneAtDialog = PrintPreview::Of(ActiveChild()->GetSubWindow()) == nullptr;
+            return true;
+        };
+        Frame()->OnCommand(c.command);
+        ProcessEvents();
+        EXPECT_EQ(m_services.printDialogs, c.printDialogs);
+        EXPECT_EQ(previewGoneAtDialog, c.printDialogs > 0);
+        const bool printed = !m_services.log.empty();
+        EXPECT_EQ(printed, !c.previewStays);
+        EXPECT_EQ(PrintPreview::Of(ActiveChild()->GetSubWindow()) != nullptr, c.previewStays);
+        if (printed) {
+            EXPECT_EQ(m_services.log.back(), "end-doc");
+        }
+        if (PrintPreview* preview = PrintPreview::Of(ActiveChild()->GetSubWindow()))
+            preview->Close();
+        ProcessEvents();
+    }
 }
 
 TEST_F(PrintPreviewTest, TheTwoPageChoiceIsStoredAndUsedAtTheNextStart)

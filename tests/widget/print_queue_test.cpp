@@ -5,6 +5,7 @@
 #include "support/pdf_pages.h"
 #include "support/print_fixture.h"
 #include "support/status_dialog_keys.h"
+#include "support/test_queue.h"
 
 #include "app/spectrel_doc.h"
 #include "framework/ui/printing/app_printing.h"
@@ -13,15 +14,12 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-const QString kQueue = QStringLiteral("spectrel-test");
-const QString kQueueOutput = QStringLiteral("/tmp/spectrel-queue/out.pdf");
 
 // Presses `key` in the next modal dialog once it is up, and notes how the
 // dialog was set up.
@@ -47,15 +45,23 @@ struct DialogKeys {
     bool selectionOffered = true;
 };
 
-class PrintQueueTest : public AppTest {
+// Reads the labels of the printing status dialog once it is shown, while
+// the job runs, into `labels` (in the order of the dialog's rows).
+void ReadStatusLabelsWhenShown(QStringList& labels)
+{
+    QTimer::singleShot(0, [&labels] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<spectrel::PrintStatusDialog*>(widget); dialog && dialog->isVisible()) {
+                for (const QLabel* label : dialog->findChildren<QLabel*>())
+                    labels << label->text();
+                return;
+            }
+        ReadStatusLabelsWhenShown(labels);
+    });
+}
+
+class PrintQueueTest : public QueueTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        if (!QPrinterInfo::availablePrinterNames().contains(kQueue))
-            GTEST_SKIP() << "no CUPS queue " << kQueue.toStdString() << " (scripts/print-queue makes it)";
-        QFile::remove(kQueueOutput);
-    }
     CSpectrelDoc* DocumentWith(std::int64_t lines)
     {
         CSpectrelDoc* document = NewDocument();
@@ -117,6 +123,20 @@ TEST_F(PrintQueueTest, ADirectPrintUsesTheDefaultQueueWithoutADialog)
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(pages.front().front(), "row0");
     EXPECT_TRUE(m_messages->Messages().empty());
+}
+
+TEST_F(PrintQueueTest, ThePortShownIsTheQueuesDeviceUri)
+{
+    DocumentWith(5);
+    QStringList labels;
+    ReadStatusLabelsWhenShown(labels);
+    Frame()->OnCommand(ID_FILE_PRINT_DIRECT);
+    ProcessEvents();
+    const qsizetype port = labels.indexOf(QStringLiteral("Port :"));
+    ASSERT_GE(port, 0) << labels.join(u'|').toStdString();
+    ASSERT_LT(port + 1, labels.size());
+    EXPECT_EQ(labels[port + 1], QStringLiteral("file://") + kQueueOutput);
+    EXPECT_EQ(labels[labels.indexOf(QStringLiteral("Printer :")) + 1], kQueue);
 }
 
 TEST_F(PrintQueueTest, ADirectPrintToTheNamedQueueOrSaysItCannotStart)

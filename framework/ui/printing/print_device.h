@@ -7,6 +7,8 @@
 
 #include "framework/base/cstring.h"
 
+#include <functional>
+
 class CDC;
 
 namespace spectrel {
@@ -20,8 +22,10 @@ public:
     virtual bool StartDoc(const CString& jobName, const CString& outputFile) = 0;
     virtual bool StartPage() = 0;
     virtual bool EndPage() = 0;
-    // Hands the job to the printer or the file.
-    virtual bool EndDoc() = 0;
+    // Hands the job to the printer or the file; false when it did not get
+    // there whole, and then none of it is left. While the hand-over takes,
+    // input is processed and `cancelled` asked: true abandons the job.
+    virtual bool EndDoc(const std::function<bool()>& cancelled) = 0;
     // Discards the job: nothing reaches the printer, no file is left.
     virtual void AbortDoc() = 0;
 };

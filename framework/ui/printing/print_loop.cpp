@@ -259,8 +259,10 @@ void RunPrintCommand(CView& view, bool direct)
         AfxMessageBox(AfxLoadString(AFX_IDP_FAILED_TO_START_PRINT));
         return;
     }
+    // A job that fails as it is handed over is abandoned like one whose
+    // page fails: silently, nothing of it left.
     if (PrintPages(view, info, *device, status))
-        device->EndDoc();
+        device->EndDoc([&status] { return status.Cancelled(); });
     else
         device->AbortDoc();
     disabled.Enable();

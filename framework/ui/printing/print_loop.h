@@ -7,7 +7,9 @@
 // main window disabled and the status dialog up: the job started, for each
 // page of the clamped range OnPrepareDC (the continue flag), StartPage,
 // OnPrepareDC, OnPrint, EndPage and the pending input processed; Cancel
-// in the status dialog or a page that fails abandons the job. Last the
+// in the status dialog or a page that fails abandons the job. The job is
+// then closed with the dialog still up; Cancel during its hand-over, or a
+// hand-over that fails, abandons it as well, silently. Last the
 // main window is enabled, OnEndPrinting runs and the dialog closes. Only
 // a job that cannot start says so ("Could not start print job.").
 //

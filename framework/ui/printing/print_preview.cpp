@@ -173,10 +173,27 @@ private:
     bool m_bUpdating = false;
 };
 
-void OpenPrintPreview(CView& view)
+namespace {
+
+// The document window of `view`, or null.
+QMdiSubWindow* SubWindowOf(CView& view)
 {
     auto* child = dynamic_cast<CMDIChildWnd*>(view.GetParentFrame());
-    QMdiSubWindow* subWindow = child ? child->GetSubWindow() : nullptr;
+    return child ? child->GetSubWindow() : nullptr;
+}
+
+}  // namespace
+
+void ClosePrintPreviewOf(CView& view)
+{
+    if (QMdiSubWindow* subWindow = SubWindowOf(view))
+        if (PrintPreview* preview = PrintPreview::Of(subWindow))
+            preview->Close();
+}
+
+void OpenPrintPreview(CView& view)
+{
+    QMdiSubWindow* subWindow = SubWindowOf(view);
     if (subWindow && PrintPreview::Of(subWindow))
         return;
     auto info = std::make_unique<CPrintInfo>();

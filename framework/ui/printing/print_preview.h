@@ -29,7 +29,11 @@ namespace spectrel {
 
 // Opens the preview in place of `view`; "Command failed." when it cannot
 // (no printer can be had, Print Setup cancelled, no document window).
+// (Shown already, the preview stays as it is.)
 void OpenPrintPreview(CView& view);
+// Closes the preview shown in place of `view`, if any: a print run from a
+// preview is the preview closed and followed by the run.
+void ClosePrintPreviewOf(CView& view);
 
 class PreviewCanvas;
 

@@ -1,5 +1,6 @@
 #include "print_services.h"
 
+#include "cups_queue.h"
 #include "framework/ui/dialogs/file_dialog.h"
 #include "framework/ui/resources/resource_loading.h"
 #include "framework/ui/text/text_codec.h"
@@ -81,9 +82,9 @@ CString QtPrintServices::DefaultPrinterName() const
 
 CString QtPrintServices::PortName(const CString& name) const
 {
-    // Qt tells no queue's device URI; its location names where it is.
-    const QPrinterInfo info = QPrinterInfo::printerInfo(DecodeText(name));
-    return info.location().isEmpty() ? name : EncodeText(info.location());
+    // Qt tells no queue's device URI; CUPS does.
+    const QString uri = QueueDeviceUri(DecodeText(name));
+    return uri.isEmpty() ? name : EncodeText(uri);
 }
 
 std::unique_ptr<PrintDevice> QtPrintServices::MakeDevice(QPrinter& printer, const CString&)

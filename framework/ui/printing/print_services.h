@@ -36,7 +36,8 @@ public:
     // The printers (CUPS queues) there are, and the system's default ("" for none).
     virtual std::vector<CString> PrinterNames() const = 0;
     virtual CString DefaultPrinterName() const = 0;
-    // The port shown for queue `name` in the status dialog.
+    // The port of queue `name`, shown in the status dialog: its device URI
+    // (`name` itself when the system does not say).
     virtual CString PortName(const CString& name) const = 0;
     // The device of a job on `printer`, queue `name`.
     virtual std::unique_ptr<PrintDevice> MakeDevice(QPrinter& printer, const CString& name) = 0;

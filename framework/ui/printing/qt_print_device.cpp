@@ -1,14 +1,39 @@
 #include "qt_print_device.h"
 
 #include "framework/ui/text/text_codec.h"
+#include "print_file_output.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
-#include <QTemporaryFile>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 namespace spectrel {
+
+namespace {
+
+// How often a hand-over asks whether the user cancelled.
+constexpr int kCancelPollMs = 50;
+
+}  // namespace
+
+QString QueueSides(QPrinter::DuplexMode duplex)
+{
+    static const struct {
+        QPrinter::DuplexMode duplex;
+        const char* sides;
+    } kSides[] = {{QPrinter::DuplexNone, "one-sided"},
+                  {QPrinter::DuplexLongSide, "two-sided-long-edge"},
+                  {QPrinter::DuplexShortSide, "two-sided-short-edge"}};
+    for (const auto& [mode, sides] : kSides)
+        if (mode == duplex)
+            return QString::fromLatin1(sides);
+    return {};
+}
 
 void SetOutputFile(QPrinter& printer, const CString& path)
 {
@@ -19,7 +44,10 @@ void SetOutputFile(QPrinter& printer, const CString& path)
     printer.setOutputFormat(QPrinter::PdfFormat);
 }
 
-QtPrintDevice::QtPrintDevice(QPrinter& printer) : m_printer(printer), m_dc(&printer) {}
+QtPrintDevice::QtPrintDevice(QPrinter& printer, QueueHandOver handOver)
+    : m_printer(printer), m_handOver(std::move(handOver)), m_dc(&printer)
+{
+}
 
 QtPrintDevice::~QtPrintDevice()
 {
@@ -32,25 +60,40 @@ bool QtPrintDevice::StartDoc(const CString& jobName, const CString& outputFile)
     m_printer.setDocName(DecodeText(jobName));
     m_strJobName = jobName;
     SetOutputFile(m_printer, outputFile);
-    if (m_printer.outputFormat() == QPrinter::NativeFormat && !m_printer.printerName().isEmpty()) {
-        QTemporaryFile spool(QDir::temp().filePath(QStringLiteral("spectrel-job-XXXXXX.pdf")));
-        spool.setAutoRemove(false);
-        if (!spool.open())
-            return false;
-        m_spoolFile = spool.fileName();
-        m_queue = m_printer.printerName();
-        m_layout = m_printer.pageLayout();
-        m_nCopies = m_printer.copyCount();
-        m_bCollate = m_printer.collateCopies();
-        m_printer.setOutputFileName(m_spoolFile);
-        m_printer.setPageLayout(m_layout);
-    }
-    if (!m_painter.begin(&m_printer)) {
-        RestoreQueue();
+    const bool queueJob = m_printer.outputFormat() == QPrinter::NativeFormat && !m_printer.printerName().isEmpty();
+    if (!(queueJob ? DrawForQueue() : DrawForFile()) || !m_painter.begin(&m_printer)) {
+        RestorePrinter();
         return false;
     }
     m_dc.AttachPainter(&m_painter);
     m_bFirstPage = true;
+    return true;
+}
+
+bool QtPrintDevice::DrawForQueue()
+{
+    m_spoolFile = NewDrawingFile();
+    if (m_spoolFile.isEmpty())
+        return false;
+    m_queue = m_printer.printerName();
+    m_layout = m_printer.pageLayout();
+    m_nCopies = m_printer.copyCount();
+    m_bCollate = m_printer.collateCopies();
+    m_duplex = m_printer.duplex();
+    m_printer.setOutputFileName(m_spoolFile);
+    m_printer.setPageLayout(m_layout);
+    return true;
+}
+
+bool QtPrintDevice::DrawForFile()
+{
+    m_printFile = m_printer.outputFileName();
+    if (m_printFile.isEmpty())
+        return true;
+    m_fileOutput = std::make_unique<PrintFileOutput>();
+    if (!m_fileOutput->Open(m_printFile))
+        return false;
+    m_printer.setOutputFileName(m_fileOutput->DrawingPath());
     return true;
 }
 
@@ -64,13 +107,15 @@ bool QtPrintDevice::StartPage()
     return started;
 }
 
-bool QtPrintDevice::EndDoc()
+bool QtPrintDevice::EndDoc(const std::function<bool()>& cancelled)
 {
     m_dc.AttachPainter(nullptr);
     const bool written = m_painter.end();
-    const bool sent = m_queue.isEmpty() || (written && SubmitToQueue(m_strJobName));
-    RestoreQueue();
-    return written && sent;
+    const bool sent = written && (m_fileOutput        ? m_fileOutput->Commit()
+                                  : m_queue.isEmpty() ? true
+                                                      : SubmitToQueue(cancelled));
+    RestorePrinter();
+    return sent;
 }
 
 void QtPrintDevice::AbortDoc()
@@ -78,32 +123,41 @@ void QtPrintDevice::AbortDoc()
     m_dc.AttachPainter(nullptr);
     if (m_painter.isActive())
         m_painter.end();
-    if (!m_printer.outputFileName().isEmpty())
-        QFile::remove(m_printer.outputFileName());
-    RestoreQueue();
+    RestorePrinter();
 }
 
-bool QtPrintDevice::SubmitToQueue(const CString& jobName)
+bool QtPrintDevice::SubmitToQueue(const std::function<bool()>& cancelled)
 {
-    QStringList arguments {QStringLiteral("-d"), m_queue,
-                           QStringLiteral("-t"), DecodeText(jobName),
-                           QStringLiteral("-n"), QString::number(m_nCopies)};
-    if (m_bCollate)
-        arguments << QStringLiteral("-o") << QStringLiteral("collate=true");
-    arguments << QStringLiteral("--") << m_spoolFile;
-    QProcess lp;
-    lp.start(QStringLiteral("lp"), arguments);
-    return lp.waitForFinished(60000) && lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
+    QueueJob job {m_queue, DecodeText(m_strJobName), m_spoolFile, m_nCopies, m_bCollate, QueueSides(m_duplex)};
+    std::atomic<bool> cancel = false;
+    bool sent = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] { sent = m_handOver(job, cancel); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { cancel = cancel || cancelled(); });
+    poll.start(kCancelPollMs);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    return sent;
 }
 
-void QtPrintDevice::RestoreQueue()
+void QtPrintDevice::RestorePrinter()
 {
+    if (m_fileOutput) {
+        m_fileOutput.reset();
+        m_printer.setOutputFileName(m_printFile);
+    }
     if (m_queue.isEmpty())
         return;
     QFile::remove(m_spoolFile);
     m_printer.setOutputFileName(QString());
     m_printer.setPrinterName(m_queue);
     m_printer.setPageLayout(m_layout);
+    m_printer.setCopyCount(m_nCopies);
+    m_printer.setCollateCopies(m_bCollate);
+    m_printer.setDuplex(m_duplex);
     m_queue.clear();
 }
 

@@ -32,6 +32,9 @@ bool CView::DoPreparePrinting(CPrintInfo* pInfo)
 
 void CView::OnFilePrint()
 {
+    // Print or a direct print while the preview is shown: as its Print
+    // button, the preview closes first.
+    spectrel::ClosePrintPreviewOf(*this);
     spectrel::RunPrintCommand(*this, m_nCurrentCommand == ID_FILE_PRINT_DIRECT);
 }
 

@@ -54,7 +54,7 @@ public:
             m_services.afterPage();
         return true;
     }
-    bool EndDoc() override
+    bool EndDoc(const std::function<bool()>&) override
     {
         m_services.log.push_back("end-doc");
         return true;
