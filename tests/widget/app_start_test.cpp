@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -344,7 +345,10 @@ TEST_P(PrintRequestTest, SendsTheDirectPrintCommandHidden)
     const spectrel::CommandRecorder commands {theApp};
     FakePrintServices printers;
     printers.printers = {"fake-queue", "queue"};
-    const spectrel::ScopedPrintServices installed(theApp.GetPrinting(), printers);
+    // The run's end takes the application's printing with it, so the fake
+    // goes first.
+    std::optional<spectrel::ScopedPrintServices> installed;
+    installed.emplace(theApp.GetPrinting(), printers);
     EXPECT_FALSE(Start(arguments));
     EXPECT_EQ(shown.Count(), 0);
     const bool sent = !commands.Commands().empty() && commands.Commands().front().nID == ID_FILE_PRINT_DIRECT;
@@ -357,6 +361,7 @@ TEST_P(PrintRequestTest, SendsTheDirectPrintCommandHidden)
     EXPECT_EQ(theApp.GetShellRequest(), nullptr) << "cleared after the print";
     EXPECT_EQ(theApp.GetEarlyExitStatus(), c.fileExists ? 0 : 1);
     EXPECT_EQ(m_messages.Messages().size(), c.fileExists ? 0u : 1u);
+    installed.reset();
     End();
 }
 

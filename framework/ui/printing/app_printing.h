@@ -68,6 +68,7 @@ private:
 };
 
 // Puts `services` in place for the scope's life, then the previous ones back.
+// It must end before `printing` does (the application's ExitInstance ends it).
 class ScopedPrintServices {
 public:
     ScopedPrintServices(AppPrinting& printing, PrintServices& services);
