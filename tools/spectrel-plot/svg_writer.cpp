@@ -1,37 +1,14 @@
 #include "svg_writer.h"
 
-#include <array>
+#include "framework/base/xml_text.h"
+
 #include <cstdio>
 #include <utility>
 
 namespace {
 
-constexpr std::array<std::pair<char, const char*>, 5> kEscapes {{
-    {'&', "&amp;"},
-    {'<', "&lt;"},
-    {'>', "&gt;"},
-    {'"', "&quot;"},
-    {'\'', "&apos;"},
-}};
-
 constexpr const char* kGridColor = "#e4e4e4";
 constexpr const char* kFontFamily = "DejaVu Sans, Arial, Helvetica, sans-serif";
-
-std::string Escaped(const std::string& text)
-{
-    std::string escaped;
-    for (char c : text) {
-        const char* replacement = nullptr;
-        for (const auto& [from, to] : kEscapes)
-            if (c == from)
-                replacement = to;
-        if (replacement)
-            escaped += replacement;
-        else
-            escaped += c;
-    }
-    return escaped;
-}
 
 std::string Number(double value)
 {
@@ -56,7 +33,7 @@ public:
                const std::string& extra = {})
     {
         Line("<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + anchor + "\" font-size=\"" +
-             Number(size) + "\"" + extra + ">" + Escaped(text) + "</text>");
+             Number(size) + "\"" + extra + ">" + spectrel::EscapeXml(text) + "</text>");
     }
 
     void Dot(double x, double y, const char* color)

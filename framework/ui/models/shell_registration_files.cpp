@@ -1,6 +1,7 @@
 #include "shell_registration_files.h"
 
 #include "framework/base/desktop_entry_value.h"
+#include "framework/base/xml_text.h"
 
 #include <cctype>
 #include <sstream>
@@ -108,20 +109,6 @@ std::string CommandText(const std::string& programPath)
     return programPath + " /dde";
 }
 
-std::string EscapeXml(const std::string& text)
-{
-    std::string out;
-    for (const char ch : text)
-        switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += ch;
-        }
-    return out;
-}
-
 std::string MimePackageXml(const ShellRegistrationNames& names)
 {
     // The glob outweighs text/plain; no content rule of our own, so that a
@@ -130,10 +117,10 @@ std::string MimePackageXml(const ShellRegistrationNames& names)
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        << "  <mime-type type=\"" << EscapeXml(MimeTypeName(names.fileTypeId)) << "\">\n"
-        << "    <comment>" << EscapeXml(names.fileTypeName) << "</comment>\n"
+        << "  <mime-type type=\"" << spectrel::EscapeXml(MimeTypeName(names.fileTypeId)) << "\">\n"
+        << "    <comment>" << spectrel::EscapeXml(names.fileTypeName) << "</comment>\n"
         << "    <sub-class-of type=\"text/plain\"/>\n"
-        << "    <glob pattern=\"*" << EscapeXml(names.extension) << "\" weight=\"" << kGlobWeight << "\"/>\n"
+        << "    <glob pattern=\"*" << spectrel::EscapeXml(names.extension) << "\" weight=\"" << kGlobWeight << "\"/>\n"
         << "  </mime-type>\n"
         << "</mime-info>\n";
     return xml.str();

@@ -55,7 +55,5 @@ std::string MimeAppsWithDefault(const std::string& current, const std::string& m
 // backquote, dollar and backslash escaped, then escaped again as a desktop-entry string (\ doubled) and
 // with % doubled, so that the desktop hands it over unchanged.
 std::string QuoteExecArgument(const std::string& argument);
-// An XML text with &, <, > and " escaped.
-std::string EscapeXml(const std::string& text);
 
 }  // namespace spectrel
