@@ -6,6 +6,7 @@
 // these too should cost about the same.
 
 #include "app/spectrel_doc.h"
+#include "spectrum_rows.h"
 #include "app/spectrel_view.h"
 #include "framework/ui/frames/create_context.h"
 
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QImage>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -34,13 +34,7 @@ struct ViewFixture {
     {
         if (firstRowBytes > 0)
             document->m_dataLines.Add(std::string(firstRowBytes, '7'));
-        char line[32];
-        for (std::int64_t i = 0; i < rows; ++i) {
-            const int length =
-                std::snprintf(line, sizeof line, "%.5f\t%.6f", 4000.0 - static_cast<double>(i % 100000) * 0.0371,
-                              static_cast<double>(i % 997) / 997.0);
-            document->m_dataLines.Add(std::string_view(line, static_cast<std::size_t>(length)));
-        }
+        AddSpectrumRows(document->m_dataLines, rows);
         document->m_nLineCount = static_cast<int>(document->m_dataLines.GetSize().Get() + 1);
         CCreateContext context;
         context.m_pCurrentDoc = document.get();
