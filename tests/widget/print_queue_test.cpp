@@ -1,6 +1,6 @@
-// Printing on a real CUPS queue, "spectrel-test" (scripts/print-queue sets
-// it up as the default printer, its jobs landing as PDF in one file):
-// through the real Print dialog and by the direct print.
+// Printing on a real CUPS queue, "spectrel-test" (the default printer of the
+// test program's own daemon, its jobs landing as PDF in one file): through
+// the real Print dialog and by the direct print.
 
 #include "support/pdf_pages.h"
 #include "support/print_fixture.h"
@@ -12,7 +12,6 @@
 
 #include "framework/base/standard_ids.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
@@ -71,16 +70,10 @@ protected:
     // The job's pages once the queue has written them.
     static std::vector<QStringList> QueuedPages()
     {
-        QElapsedTimer clock;
-        clock.start();
-        std::vector<QStringList> pages;
-        while (clock.elapsed() < 15000) {
-            if (QFile::exists(kQueueOutput) && !(pages = PdfPageLines(kQueueOutput)).empty())
-                return pages;
-            QTest::qWait(50);
-        }
-        return pages;
+        return QueueWroteOutput() ? PdfPageLines(QueueOutput()) : std::vector<QStringList>();
     }
+    // Every job the queue was ever given.
+    static qsizetype JobsEver() { return Jobs(kQueue, true).size(); }
 };
 
 TEST_F(PrintQueueTest, APrintThroughTheDialogLandsWithEveryPage)
@@ -106,11 +99,13 @@ TEST_F(PrintQueueTest, APrintThroughTheDialogLandsWithEveryPage)
 TEST_F(PrintQueueTest, EscInTheDialogPrintsNothing)
 {
     DocumentWith(10);
+    const qsizetype jobs = JobsEver();
     DialogKeys keys;
     keys.PressWhenShown(Qt::Key_Escape);
+    // The command returns once a job would have been handed to the queue.
     PressKeys(QKeySequence(Qt::CTRL | Qt::Key_P));
-    QTest::qWait(500);
-    EXPECT_FALSE(QFile::exists(kQueueOutput));
+    EXPECT_EQ(JobsEver(), jobs);
+    EXPECT_FALSE(QFile::exists(QueueOutput()));
     EXPECT_TRUE(m_messages->Messages().empty());
 }
 
@@ -135,7 +130,7 @@ TEST_F(PrintQueueTest, ThePortShownIsTheQueuesDeviceUri)
     const qsizetype port = labels.indexOf(QStringLiteral("Port :"));
     ASSERT_GE(port, 0) << labels.join(u'|').toStdString();
     ASSERT_LT(port + 1, labels.size());
-    EXPECT_EQ(labels[port + 1], QStringLiteral("file://") + kQueueOutput);
+    EXPECT_EQ(labels[port + 1], QStringLiteral("file://") + QueueOutput());
     EXPECT_EQ(labels[labels.indexOf(QStringLiteral("Printer :")) + 1], kQueue);
 }
 
@@ -150,7 +145,7 @@ TEST_F(PrintQueueTest, ADirectPrintToTheNamedQueueOrSaysItCannotStart)
     DocumentWith(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(kQueueOutput);
+        QFile::remove(QueueOutput());
         m_messages->Clear();
         theApp.GetPrinting().m_shellPrinter =
             spectrel::NamedPrinter {CString(c.queue.toUtf8().constData()), "driver", "port"};
@@ -170,11 +165,12 @@ TEST_F(PrintQueueTest, ADirectPrintToTheNamedQueueOrSaysItCannotStart)
 TEST_F(PrintQueueTest, EscDuringTheJobSendsNothingToTheQueue)
 {
     DocumentWith(50'000);
+    const qsizetype jobs = JobsEver();
     PressEscInStatusDialogWhenShown();
     Frame()->OnCommand(ID_FILE_PRINT_DIRECT);
     ProcessEvents();
-    QTest::qWait(1000);
-    EXPECT_FALSE(QFile::exists(kQueueOutput));
+    EXPECT_EQ(JobsEver(), jobs);
+    EXPECT_FALSE(QFile::exists(QueueOutput()));
     EXPECT_TRUE(m_messages->Messages().empty());
 }
 

@@ -8,15 +8,12 @@
 #include "framework/ui/printing/cups_job.h"
 #include "framework/ui/printing/qt_print_device.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -24,27 +21,8 @@
 
 namespace {
 
-// The test queue that offers two-sided printing (scripts/print-queue).
-const QString kDuplexQueue = QStringLiteral("spectrel-duplex");
-
-// The jobs the queue has not finished yet, as lpstat lists them.
-QString ActiveJobs()
-{
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), kQueue});
-    lpstat.waitForFinished();
-    return QString::fromUtf8(lpstat.readAllStandardOutput()).trimmed();
-}
-
-// Waits for the queue to finish its jobs, and answers whether it wrote its file.
-bool QueueWroteOutput()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!ActiveJobs().isEmpty() && clock.elapsed() < 15000)
-        QTest::qWait(50);
-    return QFile::exists(kQueueOutput);
-}
+// The test queue that offers two-sided printing.
+const QString kDuplexQueue = PrivatePrintServer::kDuplexQueue;
 
 class QueueHandOverTest : public QueueTest {
 protected:
@@ -77,14 +55,14 @@ TEST_F(QueueHandOverTest, TheQueueGetsTheWholeJobOrNoneOfIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(kQueueOutput);
+        QFile::remove(QueueOutput());
         const QString file = c.fileThere ? MakePdf(QStringLiteral("handed over")) : m_dir.filePath("missing.pdf");
         const std::atomic<bool> cancel = false;
         EXPECT_EQ(spectrel::SubmitToCups({c.queue, QStringLiteral("job"), file, 1, false, c.sides}, cancel), c.sent);
         EXPECT_EQ(QueueWroteOutput(), c.sent);
-        EXPECT_EQ(ActiveJobs(), QString());
+        EXPECT_EQ(Jobs(kQueue), QStringList());
         if (c.sent) {
-            EXPECT_EQ(PdfPageLines(kQueueOutput), (std::vector<QStringList> {{"handed over"}}));
+            EXPECT_EQ(PdfPageLines(QueueOutput()), (std::vector<QStringList> {{"handed over"}}));
         }
     }
 }
@@ -98,8 +76,7 @@ TEST_F(QueueHandOverTest, WhileTheHandOverTakesInputIsProcessedAndCancelAbandons
     // A hand-over as slow as a distant queue: it waits for Cancel.
     auto slow = [&](const spectrel::QueueJob& job, const std::atomic<bool>& cancel) {
         spoolFile = job.file;
-        for (int i = 0; i < 2000 && !cancel.load(); ++i)
-            QThread::msleep(5);
+        cancel.wait(false);
         handOverSawCancel = cancel.load();
         return false;
     };

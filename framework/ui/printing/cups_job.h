@@ -24,7 +24,9 @@ struct QueueJob {
 // Answers true when the queue holds the whole job. Whenever it answers
 // false, no job of it is left on the queue: one that was created is
 // cancelled, one being sent is cut off and cancelled. `cancel` is read
-// between the steps and between the blocks sent.
+// between the steps and between the blocks sent; it turns true only once,
+// with a notify, so a hand-over that has nothing to do but wait for it may
+// block in `cancel.wait(false)`.
 using QueueHandOver = std::function<bool(const QueueJob& job, const std::atomic<bool>& cancel)>;
 
 // The hand-over through libcups, on a connection of its own (safe on any thread).

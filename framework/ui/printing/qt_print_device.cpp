@@ -135,7 +135,12 @@ bool QtPrintDevice::SubmitToQueue(const std::function<bool()>& cancelled)
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] { cancel = cancel || cancelled(); });
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!cancel.load() && cancelled()) {
+            cancel.store(true);
+            cancel.notify_all();
+        }
+    });
     poll.start(kCancelPollMs);
     worker->start();
     loop.exec();

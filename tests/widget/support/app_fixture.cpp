@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "support/private_print_server.h"
 
 #include "app/spectrel_doc.h"
 #include "app/spectrel_view.h"
@@ -51,6 +52,8 @@ void EnsureApplication()
 {
     if (qApp)
         return;
+    // No test prints on the machine's printers.
+    UseNoPrintServer();
     static int argc = 1;
     static char name[] = "spectrel-widget-test";
     static char* argv[] = {name, nullptr};

@@ -22,7 +22,8 @@ class CSpectrelView;
 class QAction;
 class QMenu;
 
-// Makes the one QApplication of the test program.
+// Makes the one QApplication of the test program, which sees no printer
+// unless the program's private CUPS daemon runs (private_print_server.h).
 void EnsureApplication();
 // HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR (made 0700) all
 // inside `folder`: the program's profile, registration and conversation

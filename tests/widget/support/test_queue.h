@@ -1,24 +1,56 @@
 #pragma once
-// The running program and the CUPS queue "spectrel-test" (scripts/print-queue
-// sets it up as the default printer, its jobs landing as PDF in one file):
-// tests are skipped without it and start with no file from earlier jobs.
+// The running program and the test program's own CUPS daemon, whose default
+// printer "spectrel-test" writes its jobs as PDF into one file: each test
+// starts with no file from earlier jobs, and fails (never skips) when the
+// daemon could not start.
 
 #include "support/app_fixture.h"
+#include "support/private_print_server.h"
 
 #include <QFile>
-#include <QPrinterInfo>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 
-inline const QString kQueue = QStringLiteral("spectrel-test");
-inline const QString kQueueOutput = QStringLiteral("/tmp/spectrel-queue/out.pdf");
+inline const QString kQueue = PrivatePrintServer::kQueue;
+
+// A generous bound for anything the daemon does; only a hang reaches it.
+constexpr int kQueueDeadlineMs = 60000;
 
 class QueueTest : public AppTest {
 protected:
     void SetUp() override
     {
+        // Before the program starts: the client library keeps the first
+        // daemon it reaches.
+        PrivatePrintServer& server = PrivatePrintServer::Shared();
         AppTest::SetUp();
-        if (!QPrinterInfo::availablePrinterNames().contains(kQueue))
-            GTEST_SKIP() << "no CUPS queue " << kQueue.toStdString() << " (scripts/print-queue makes it)";
-        QFile::remove(kQueueOutput);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(server.Running()) << server.Error().toStdString();
+        QFile::remove(QueueOutput());
+    }
+    static QString QueueOutput() { return PrivatePrintServer::Shared().QueueOutput(); }
+
+    // The jobs of `queue` as lpstat lists them: those not finished yet, or
+    // with `all`, every job since the daemon started.
+    static QStringList Jobs(const QString& queue, bool all = false)
+    {
+        QStringList arguments;
+        if (all)
+            arguments << QStringLiteral("-W") << QStringLiteral("all");
+        arguments << QStringLiteral("-o") << queue;
+        QProcess lpstat;
+        lpstat.start(QStringLiteral("lpstat"), arguments);
+        lpstat.waitForFinished(kQueueDeadlineMs);
+        return QString::fromUtf8(lpstat.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // Waits for the queue to finish its jobs, and answers whether it wrote its file.
+    static bool QueueWroteOutput()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([] { return Jobs(kQueue).isEmpty(); }, kQueueDeadlineMs))
+            << "the queue still holds " << Jobs(kQueue).join(u'|').toStdString();
+        return QFile::exists(QueueOutput());
     }
 };
