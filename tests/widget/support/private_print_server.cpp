@@ -11,7 +11,6 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #ifndef SPECTREL_TEST_PRINTING_DIR
@@ -28,9 +28,16 @@
 namespace {
 
 constexpr auto kStartDeadline = std::chrono::seconds(30);
-constexpr int kStopDeadlineMs = 10000;
-// How often a starting daemon's socket is tried while waiting for it.
-constexpr int kRetryMs = 10;
+constexpr auto kStopDeadline = std::chrono::seconds(10);
+
+// Between two looks at the daemon while it starts or stops: its socket and
+// its end are not events this process can wait on alone (pidfd_open is one,
+// but valgrind does not know it).
+void PauseBeforeRetry()
+{
+    constexpr int kRetryMs = 10;
+    ::poll(nullptr, 0, kRetryMs);
+}
 
 bool g_sharedStarted = false;
 
@@ -155,39 +162,57 @@ QString PrivatePrintServer::WriteConfiguration()
             return QStringLiteral("cannot make ") + Path(folder);
 
     const QByteArray root = QFile::encodeName(m_folder->path());
-    const QByteArray files = "FileDevice Yes\n"
-                             "ServerRoot " + root + "\n"
-                             "StateDir " + root + "/state\n"
-                             "CacheDir " + root + "/cache\n"
-                             "RequestRoot " + root + "/spool\n"
-                             "TempDir " + root + "/spool/tmp\n"
-                             "AccessLog " + root + "/log/access_log\n"
-                             "ErrorLog " + root + "/log/error_log\n"
-                             "PageLog " + root + "/log/page_log\n"
-                             "Printcap " + root + "/printcap\n";
+    const QByteArray files =
+        "FileDevice Yes\n"
+        "ServerRoot " +
+        root +
+        "\n"
+        "StateDir " +
+        root +
+        "/state\n"
+        "CacheDir " +
+        root +
+        "/cache\n"
+        "RequestRoot " +
+        root +
+        "/spool\n"
+        "TempDir " +
+        root +
+        "/spool/tmp\n"
+        "AccessLog " +
+        root +
+        "/log/access_log\n"
+        "ErrorLog " +
+        root +
+        "/log/error_log\n"
+        "PageLog " +
+        root +
+        "/log/page_log\n"
+        "Printcap " +
+        root + "/printcap\n";
     // Only the socket: no network port, no browsing, anyone may print.
-    const QByteArray daemon = "Listen " + QFile::encodeName(Socket()) + "\n"
+    const QByteArray daemon = "Listen " + QFile::encodeName(Socket()) +
+                              "\n"
                               "Browsing No\n"
                               "LogLevel warn\n"
                               "DefaultPolicy default\n"
                               "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
                               "<Location />\nOrder allow,deny\nAllow all\n</Location>\n";
     auto queue = [&](const char* tag, const QString& name, const char* info, const QString& output) {
-        return "<" + QByteArray(tag) + " " + name.toUtf8() + ">\n" + "Info " + info + "\n"
-             + "Location Test bench\n" + "DeviceURI file://" + QFile::encodeName(output) + "\n"
-             + "State Idle\nAccepting Yes\nShared No\n</" + tag + ">\n";
+        return "<" + QByteArray(tag) + " " + name.toUtf8() + ">\n" + "Info " + info + "\n" + "Location Test bench\n" +
+               "DeviceURI file://" + QFile::encodeName(output) + "\n" + "State Idle\nAccepting Yes\nShared No\n</" +
+               tag + ">\n";
     };
-    const QByteArray printers = queue("DefaultPrinter", kQueue, "Spectrel test queue", QueueOutput())
-                              + queue("Printer", kDuplexQueue, "Spectrel two-sided test queue", DuplexOutput());
+    const QByteArray printers = queue("DefaultPrinter", kQueue, "Spectrel test queue", QueueOutput()) +
+                                queue("Printer", kDuplexQueue, "Spectrel two-sided test queue", DuplexOutput());
     const QString sources = QStringLiteral(SPECTREL_TEST_PRINTING_DIR);
     const QByteArray ppd = ReadFile(sources + "/spectrel-test.ppd");
     const QByteArray twoSided = ReadFile(sources + "/two-sided.ppd-part");
     if (ppd.isEmpty() || twoSided.isEmpty())
         return QStringLiteral("cannot read the test queues' PPD files in ") + sources;
-    const bool written = WriteFile(Path("cups-files.conf"), files) && WriteFile(Path("cupsd.conf"), daemon)
-                      && WriteFile(Path("printers.conf"), printers)
-                      && WriteFile(Path("ppd/") + kQueue + ".ppd", ppd)
-                      && WriteFile(Path("ppd/") + kDuplexQueue + ".ppd", ppd + twoSided);
+    const bool written = WriteFile(Path("cups-files.conf"), files) && WriteFile(Path("cupsd.conf"), daemon) &&
+                         WriteFile(Path("printers.conf"), printers) && WriteFile(Path("ppd/") + kQueue + ".ppd", ppd) &&
+                         WriteFile(Path("ppd/") + kDuplexQueue + ".ppd", ppd + twoSided);
     return written ? QString() : QStringLiteral("cannot write the CUPS configuration in ") + m_folder->path();
 }
 
@@ -202,9 +227,13 @@ QString PrivatePrintServer::Start()
     const QByteArray daemonConf = QFile::encodeName(Path("cupsd.conf"));
     const QByteArray filesConf = QFile::encodeName(Path("cups-files.conf"));
     const QByteArray output = QFile::encodeName(Path("log/cupsd.out"));
-    std::vector<char*> argv = {const_cast<char*>("cupsd"), const_cast<char*>("-f"), const_cast<char*>("-c"),
-                               const_cast<char*>(daemonConf.constData()), const_cast<char*>("-s"),
-                               const_cast<char*>(filesConf.constData()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>("cupsd"),
+                               const_cast<char*>("-f"),
+                               const_cast<char*>("-c"),
+                               const_cast<char*>(daemonConf.constData()),
+                               const_cast<char*>("-s"),
+                               const_cast<char*>(filesConf.constData()),
+                               nullptr};
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0)
@@ -222,10 +251,16 @@ QString PrivatePrintServer::Start()
         ::_exit(127);
     }
     m_pid = pid;
-    m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (m_pidFd < 0)
-        return QStringLiteral("cannot watch cupsd: pidfd_open failed");
     return {};
+}
+
+std::optional<int> PrivatePrintServer::EndStatus()
+{
+    int status = 0;
+    if (m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) != m_pid)
+        return std::nullopt;
+    m_pid = -1;
+    return status;
 }
 
 QString PrivatePrintServer::WaitUntilAnswering()
@@ -233,19 +268,14 @@ QString PrivatePrintServer::WaitUntilAnswering()
     const QByteArray socketPath = QFile::encodeName(Socket());
     const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
     while (!Answers(socketPath)) {
+        if (const std::optional<int> status = EndStatus())
+            return QStringLiteral("cupsd ended (%1) before it answered:\n%2").arg(ExitText(*status), LogTail());
         if (std::chrono::steady_clock::now() > deadline)
             return QStringLiteral("cupsd did not answer on %1 within %2 s:\n%3")
                 .arg(Socket())
                 .arg(kStartDeadline.count())
                 .arg(LogTail());
-        // Waits for the daemon's end, or for the next try.
-        pollfd watch {m_pidFd, POLLIN, 0};
-        if (::poll(&watch, 1, kRetryMs) > 0) {
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-            m_pid = -1;
-            return QStringLiteral("cupsd ended (%1) before it answered:\n%2").arg(ExitText(status), LogTail());
-        }
+        PauseBeforeRetry();
     }
     return {};
 }
@@ -258,17 +288,19 @@ QString PrivatePrintServer::LogTail() const
 
 void PrivatePrintServer::Stop()
 {
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
-        pollfd watch {m_pidFd, POLLIN, 0};
-        if (m_pidFd >= 0 && ::poll(&watch, 1, kStopDeadlineMs) <= 0)
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + kStopDeadline;
+    while (!EndStatus()) {
+        if (std::chrono::steady_clock::now() > deadline) {
             ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+            return;
+        }
+        PauseBeforeRetry();
     }
-    if (m_pidFd >= 0)
-        ::close(m_pidFd);
-    m_pidFd = -1;
 }
 
 void UseNoPrintServer()

@@ -19,6 +19,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 
 class QTemporaryDir;
 
@@ -52,11 +53,12 @@ private:
     QString Start();
     QString WaitUntilAnswering();
     QString LogTail() const;
+    // The daemon's wait status once it has ended (and is reaped).
+    std::optional<int> EndStatus();
     void Stop();
 
     std::unique_ptr<QTemporaryDir> m_folder;
     pid_t m_pid = -1;
-    int m_pidFd = -1;
     QString m_error;
 };
 
