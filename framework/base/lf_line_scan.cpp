@@ -1,3 +1,6 @@
+// ScanLfLines for any processor (SSE2 compares where the build has them),
+// and the call that runs the build chosen (lf_line_scanner.h).
+
 #include "lf_line_scan_impl.h"
 
 #if defined(__SSE2__)
@@ -53,20 +56,11 @@ struct PortableMasks {
 #endif
 };
 
-ScanLfLinesFunction ChooseScan()
-{
-#if defined(SPECTREL_HAVE_AVX2_SCAN)
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi"))
-        return kScanLfLinesAvx2;
-#endif
-    return lf_line_scan::Scan<PortableMasks>;
-}
-
-const ScanLfLinesFunction g_scan = ChooseScan();
-
 }  // namespace
+
+constinit const ScanLfLinesFunction kScanLfLinesPortable = lf_line_scan::Scan<PortableMasks>;
 
 const char* ScanLfLines(const char* p, const char* end, char stop, LineScan& scan)
 {
-    return g_scan(p, end, stop, scan);
+    return g_scanLfLines(p, end, stop, scan);
 }

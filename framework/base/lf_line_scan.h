@@ -2,7 +2,8 @@
 // Passing over lines by counting them, many at a time, where the line rule
 // is at its simplest: in bytes without a lone CR, every LF ends a line (a
 // CR right before it belonging to that line end). The reader (archive.h)
-// takes every other case itself.
+// takes every other case itself. Which build of the scan runs is
+// lf_line_scanner.h's to say.
 //
 // Free of inline functions: it is included by translation units built for
 // different instruction sets.

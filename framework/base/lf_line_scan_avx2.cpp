@@ -31,4 +31,4 @@ struct Avx2Masks {
 
 }  // namespace
 
-const ScanLfLinesFunction kScanLfLinesAvx2 = lf_line_scan::Scan<Avx2Masks>;
+constinit const ScanLfLinesFunction kScanLfLinesAvx2 = lf_line_scan::Scan<Avx2Masks>;

@@ -11,9 +11,14 @@
 
 using ScanLfLinesFunction = const char* (*)(const char* p, const char* end, char stop, LineScan& scan);
 
+extern const ScanLfLinesFunction kScanLfLinesPortable;  // for any processor
 #if defined(SPECTREL_HAVE_AVX2_SCAN)
 extern const ScanLfLinesFunction kScanLfLinesAvx2;  // for processors with AVX2
 #endif
+
+// The one ScanLfLines calls: chosen at start-up, switched by tests
+// (lf_line_scanner.h).
+extern ScanLfLinesFunction g_scanLfLines;
 
 namespace lf_line_scan {
 namespace {  // a copy of its own in each translation unit

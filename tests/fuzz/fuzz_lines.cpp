@@ -2,7 +2,9 @@
 // and the parallel load, with the archive's buffer size, the file's read
 // size (or the chunk size and thread count) and the way of reading also
 // taken from the input, compared with a reference model of the rules
-// written here on its own.
+// written here on its own. Each input is read once per line scanner this
+// processor runs, and the scanners' raw results are compared with each
+// other.
 //
 // Input: 4 bytes of settings, then the file's bytes.
 
@@ -10,10 +12,12 @@
 #include "core/parallel_data_lines.h"
 #include "core/store_rule.h"
 #include "framework/base/archive_lines.h"
+#include "framework/base/lf_line_scanner.h"
 #include "cmemfile.h"
 #include "parallel_conversion.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -191,32 +195,106 @@ char StopByte(const std::string& bytes, std::uint8_t setting)
     return bytes[0];
 }
 
+struct ScanResult {
+    const char* next;
+    std::size_t skip;
+    std::vector<ScannedLine> taken;
+};
+
+ScanResult ScanWith(spectrel::LineScanner scanner, const char* p, const char* end, char stop, std::size_t skip,
+                    std::size_t every)
+{
+    ScannedLine taken[LineScan::kRoom];
+    LineScan scan {skip, every, taken, 0};
+    const spectrel::ScopedLineScanner use(scanner);
+    const char* next = ScanLfLines(p, end, stop, scan);
+    return {next, scan.skip, std::vector<ScannedLine>(taken, taken + scan.takenCount)};
+}
+
+bool Same(const ScanResult& a, const ScanResult& b)
+{
+    if (a.next != b.next || a.skip != b.skip || a.taken.size() != b.taken.size())
+        return false;
+    for (std::size_t i = 0; i < a.taken.size(); ++i)
+        if (a.taken[i].begin != b.taken[i].begin || a.taken[i].length != b.taken[i].length)
+            return false;
+    return true;
+}
+
+// The start of the line after the one at `p`, by the line rule.
+const char* AfterLine(const char* p, const char* end)
+{
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    if (p + 1 < end && p[0] == '\r' && p[1] == '\n')
+        ++p;
+    return p < end ? p + 1 : end;
+}
+
+// ScanLfLines itself, portable and AVX2, from each line start where a scan
+// of the input ends (stepping over the line it leaves, as the reader
+// does): the same end, count left and lines taken.
+void CompareScanners(const std::string& bytes, std::size_t skip, std::size_t every, char stop)
+{
+    using spectrel::LineScanner;
+    const std::string held = bytes + std::string(kLineScanSlack, '\n');  // LFs past the end, to be ignored
+    const char* p = held.data();
+    const char* const end = p + bytes.size();
+    std::size_t left = skip;
+    while (p < end) {
+        const ScanResult portable = ScanWith(LineScanner::portable, p, end, stop, left, every);
+        Check(Same(portable, ScanWith(LineScanner::avx2, p, end, stop, left, every)));
+        Check(portable.next >= p && portable.next <= end);
+        left = every != 0 || portable.skip != 0 ? portable.skip : skip;
+        p = portable.next == p ? AfterLine(p, end) : portable.next;
+    }
+}
+
+void ReadOneWay(const std::uint8_t* settings, const std::string& bytes, const Lines& expected)
+{
+    const std::size_t bufferSize = 1 + settings[0] % 160;
+    const std::size_t maxRead = 1 + settings[1] * 3u;
+    const unsigned way = settings[2] % 7;
+    const unsigned count = 1 + settings[3] % 20;
+    CMemFile file(bytes, maxRead);
+    CArchive ar(&file, CArchive::load, bufferSize);
+    switch (way) {
+    case 0: ReadAll(ar, expected); break;
+    case 1: SkipAndRead(ar, expected, count, StopByte(bytes, settings[3])); break;
+    case 2: KeepEveryNth(ar, expected, static_cast<int>(count)); break;
+    case 3: ReadPieces(ar, expected, bufferSize); break;
+    case 4: Convert(ar, expected, static_cast<int>(count), 1 + settings[2] / 7 % 40); break;
+    case 5: LoadInChunks(bytes, expected, maxRead % 97 + 1, 1 + count % 8, bufferSize); break;
+    case 6:
+        ConvertInChunks(bytes, expected, static_cast<int>(count), maxRead % 97 + 1, 1 + settings[3] / 20 % 8,
+                        bufferSize);
+        break;
+    default: break;
+    }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (!spectrel::CanRun(spectrel::LineScanner::avx2))
+        std::fprintf(stderr, "This processor cannot run the AVX2 line scanner: only the portable one is fuzzed.\n");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 4)
         return 0;
-    const std::size_t bufferSize = 1 + data[0] % 160;
-    const std::size_t maxRead = 1 + data[1] * 3u;
-    const unsigned way = data[2] % 7;
-    const unsigned count = 1 + data[3] % 20;
     const std::string bytes(reinterpret_cast<const char*>(data + 4), size - 4);
     const Lines expected = ModelLines(bytes);
-
-    CMemFile file(bytes, maxRead);
-    CArchive ar(&file, CArchive::load, bufferSize);
-    switch (way) {
-    case 0: ReadAll(ar, expected); break;
-    case 1: SkipAndRead(ar, expected, count, StopByte(bytes, data[3])); break;
-    case 2: KeepEveryNth(ar, expected, static_cast<int>(count)); break;
-    case 3: ReadPieces(ar, expected, bufferSize); break;
-    case 4: Convert(ar, expected, static_cast<int>(count), 1 + data[2] / 7 % 40); break;
-    case 5: LoadInChunks(bytes, expected, maxRead % 97 + 1, 1 + count % 8, bufferSize); break;
-    case 6:
-        ConvertInChunks(bytes, expected, static_cast<int>(count), maxRead % 97 + 1, 1 + data[3] / 20 % 8, bufferSize);
-        break;
-    default: break;
+    for (const spectrel::LineScanner scanner : spectrel::kLineScanners) {
+        if (!spectrel::CanRun(scanner))
+            continue;
+        const spectrel::ScopedLineScanner use(scanner);
+        ReadOneWay(data, bytes, expected);
     }
+    if (spectrel::CanRun(spectrel::LineScanner::avx2))
+        CompareScanners(bytes, data[1] / 2 % 70, data[1] & 1 ? 0 : 1 + data[3] % 20, StopByte(bytes, data[3]));
     return 0;
 }

@@ -1,11 +1,13 @@
 // The line rule, byte for byte: one table of inputs and the lines they
 // read as, checked through every way of reading (ReadString, SkipLines,
 // PassLines) over many file read sizes and archive buffer sizes, so that
-// every line end falls on a buffer boundary somewhere.
+// every line end falls on a buffer boundary somewhere; and all of it once
+// per line scanner.
 
 #include "framework/base/archive_lines.h"
 #include "cmemfile.h"
 #include "framework/base/exceptions.h"
+#include "scanner_under_test.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -153,19 +156,26 @@ Lines TakeEvery(CArchive& ar, std::size_t every, char stop)
     }
 }
 
-class LineRule : public ::testing::TestWithParam<LineCase> {
+class LineRule : public ::testing::TestWithParam<std::tuple<spectrel::LineScanner, LineCase>> {
 protected:
+    void SetUp() override { m_scanner.Use(std::get<0>(GetParam())); }
+
+    static const LineCase& Case() { return std::get<1>(GetParam()); }
+
     // Runs `check(archive, reading)` over the case's input once per reading.
     template <class Check>
     void ForEveryReading(Check check)
     {
         for (const Reading& reading : Readings()) {
             SCOPED_TRACE(Describe(reading));
-            CMemFile file(GetParam().input, reading.maxRead);
+            CMemFile file(Case().input, reading.maxRead);
             CArchive ar(&file, CArchive::load, reading.bufferSize);
             check(ar, reading);
         }
     }
+
+private:
+    ScannerUnderTest m_scanner;
 };
 
 TEST_P(LineRule, ReadStringDeliversTheLines)
@@ -175,7 +185,7 @@ TEST_P(LineRule, ReadStringDeliversTheLines)
         CString line = "stale";
         while (ar.ReadString(line))
             read.emplace_back(line.Str());
-        EXPECT_EQ(read, GetParam().lines);
+        EXPECT_EQ(read, Case().lines);
         EXPECT_TRUE(line.IsEmpty());
         EXPECT_FALSE(ar.ReadString(line));  // and false from then on
         EXPECT_TRUE(line.IsEmpty());
@@ -203,7 +213,7 @@ TEST_P(LineRule, ForEachLinePieceHandsOverTheLinesInBufferSizedPieces)
             });
         EXPECT_FALSE(more);
         EXPECT_FALSE(inLine);
-        EXPECT_EQ(read, GetParam().lines);
+        EXPECT_EQ(read, Case().lines);
         EXPECT_LE(longest, reading.bufferSize);
     });
 }
@@ -214,7 +224,7 @@ TEST_P(LineRule, ForEachLinePieceStopsAfterTheLineItWasToldTo)
 {
     ForEveryReading([](CArchive& ar, const Reading&) {
         Lines read;
-        for (bool pieces = true; read.size() < GetParam().lines.size(); pieces = !pieces) {
+        for (bool pieces = true; read.size() < Case().lines.size(); pieces = !pieces) {
             std::string line;
             if (pieces) {
                 spectrel::ArchiveLines(ar).ForEachLinePiece([&line](std::string_view piece, bool, bool) {
@@ -228,7 +238,7 @@ TEST_P(LineRule, ForEachLinePieceStopsAfterTheLineItWasToldTo)
             }
             read.push_back(line);
         }
-        EXPECT_EQ(read, GetParam().lines);
+        EXPECT_EQ(read, Case().lines);
         std::string_view none;
         EXPECT_FALSE(ar.ReadString(none));
     });
@@ -236,7 +246,7 @@ TEST_P(LineRule, ForEachLinePieceStopsAfterTheLineItWasToldTo)
 
 TEST_P(LineRule, SkipLinesPassesOverTheSameLines)
 {
-    const LineCase& c = GetParam();
+    const LineCase& c = Case();
     for (const Reading& reading : Readings())
         for (std::int64_t count : {std::int64_t {1}, std::int64_t {3}, std::int64_t {64}, INT64_MAX})
             for (char stop : {'#', 'x'}) {
@@ -263,7 +273,7 @@ TEST_P(LineRule, SkipLinesPassesOverTheSameLines)
 
 TEST_P(LineRule, PassLinesTakesEveryNthLine)
 {
-    const LineCase& c = GetParam();
+    const LineCase& c = Case();
     for (const Reading& reading : Readings())
         for (std::size_t every : {1, 2, 3, 16})
             for (char stop : {'#', 'a'}) {
@@ -281,7 +291,7 @@ TEST_P(LineRule, PassLinesTakesEveryNthLine)
 // lines, by ReadString and by PassLines.
 TEST_P(LineRule, AnArchiveOverMemoryReadsTheSameLines)
 {
-    const LineCase& c = GetParam();
+    const LineCase& c = Case();
     std::string held = c.input + std::string(kLineScanSlack, '\n');  // the scan's slack
     const std::string_view bytes(held.data(), c.input.size());
     CArchive ar(bytes);
@@ -298,10 +308,12 @@ TEST_P(LineRule, AnArchiveOverMemoryReadsTheSameLines)
     EXPECT_EQ(TakeEvery(again, 3, '#'), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LineRule, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<LineCase>& param) {
-                             std::string name;
-                             for (const char* p = param.param.name; *p; ++p)
+INSTANTIATE_TEST_SUITE_P(Table, LineRule,
+                         ::testing::Combine(::testing::ValuesIn(spectrel::kLineScanners), ::testing::ValuesIn(Cases())),
+                         [](const ::testing::TestParamInfo<LineRule::ParamType>& param) {
+                             std::string name = spectrel::NameOf(std::get<0>(param.param));
+                             name += '_';
+                             for (const char* p = std::get<1>(param.param).name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

@@ -1,11 +1,13 @@
 // The document's two transfer rules: load keeps the lines after the first
-// marker line, store writes data lines 0, N, 2N, ... each with an LF.
+// marker line, store writes data lines 0, N, 2N, ... each with an LF. The
+// tables of lines run once per line scanner.
 
 #include "app/spectrel_doc.h"
 #include "core/data_lines.h"
 #include "framework/base/archive.h"
 #include "cmemfile.h"
 #include "framework/base/exceptions.h"
+#include "scanner_under_test.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +115,15 @@ TEST(SpectrelDoc, ConstructedEmptyWithIntervalSixteen)
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST(SpectrelDoc, LoadAndStoreTable)
+class SpectrelDocTable : public ::testing::TestWithParam<spectrel::LineScanner> {
+protected:
+    void SetUp() override { m_scanner.Use(GetParam()); }
+
+private:
+    ScannerUnderTest m_scanner;
+};
+
+TEST_P(SpectrelDocTable, LoadAndStore)
 {
     for (const DocCase& c : DocCases())
         for (std::size_t maxRead : {std::size_t {1}, std::size_t {5}, SIZE_MAX}) {
@@ -176,7 +186,7 @@ TEST(SpectrelDoc, NoDataLinesNeverLooksAtTheInterval)
 }
 
 // The converter's streaming selection gives the document's bytes.
-TEST(SpectrelDoc, EveryNthDataLineMatchesTheStore)
+TEST_P(SpectrelDocTable, EveryNthDataLineMatchesTheStore)
 {
     for (const DocCase& c : DocCases())
         for (int keepEvery : {1, 2, 3, 16}) {
@@ -196,7 +206,7 @@ TEST(SpectrelDoc, EveryNthDataLineMatchesTheStore)
 // The converter's piece by piece selection: the same bytes, with no piece
 // longer than the archive's buffer, and lines begun near a buffer's end
 // (the marker test then looks across fills).
-TEST(SpectrelDoc, EveryNthDataPieceMatchesTheStoreInBufferSizedPieces)
+TEST_P(SpectrelDocTable, EveryNthDataPieceMatchesTheStoreInBufferSizedPieces)
 {
     const std::string longLine(300, '7');
     std::vector<std::string> inputs = {
@@ -232,6 +242,11 @@ TEST(SpectrelDoc, EveryNthDataPieceMatchesTheStoreInBufferSizedPieces)
                 EXPECT_LE(longest, std::max<std::size_t>(bufferSize, kMarkerStart.size()));
             }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachScanner, SpectrelDocTable, ::testing::ValuesIn(spectrel::kLineScanners),
+                         [](const ::testing::TestParamInfo<spectrel::LineScanner>& param) {
+                             return std::string(spectrel::NameOf(param.param));
+                         });
 
 TEST(SpectrelDoc, OutOfMemoryWhileLoadingIsAMemoryFailure)
 {
