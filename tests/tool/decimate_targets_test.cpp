@@ -2,22 +2,24 @@
 // run: -o over each kind of save target, -d through a linked folder, FIFOs,
 // /proc files and standard output, and a run stopped or raced.
 
+#include "file_events.h"
 #include "run_program.h"
 #include "save_target_kinds.h"
 #include "special_files.h"
 #include "spectra.h"
 #include "temp_dir.h"
+#include "waits.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -85,7 +87,8 @@ TEST(DecimateTargets, AFifoWhoseReaderGoesIsAFailureNotASignal)
     const std::string input = dir.Write("in.asc", "#DATA\n" + std::string(1 << 20, 'x') + "\n");
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const pid_t pid = StartDecimate({"-n", "1", "-o", fifo, input}, capture);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // it fills the FIFO and waits
+    // Its first bytes are in: the rest, far more than the FIFO holds, waits.
+    EXPECT_TRUE(WaitReady(reader, POLLIN)) << "no output reached the FIFO";
     ::close(reader);
     int signalNumber = 0;
     EXPECT_EQ(WaitForProgram(pid, &signalNumber), 1);
@@ -167,17 +170,21 @@ TEST(DecimateTargets, AStoppedConversionLeavesNoPartOfItsOutput)
             dir.Write("out.asc", "precious\n");
         const int keep = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        // The output's temporary file, named or not, is written in its folder.
+        FileEvents outputWrites(dir.Path().string(), IN_MODIFY);
         ::fcntl(writer, F_SETFL, O_NONBLOCK);
         const pid_t pid = StartDecimate({"-n", "1", "-o", output, fifo}, capture);
         // Some output gets written; the input never ends.
         for (std::size_t done = 0; done < head.size();) {
             const ssize_t n = ::write(writer, head.data() + done, head.size() - done);
-            if (n > 0)
+            if (n > 0) {
                 done += static_cast<std::size_t>(n);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } else if (!WaitReady(writer, POLLOUT)) {
+                ADD_FAILURE() << "the converter stopped reading its input";
+                break;
+            }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(outputWrites.Next("the converter's first output"));
         ::kill(pid, c.signalNumber);
         int signalNumber = 0;
         EXPECT_EQ(WaitForProgram(pid, &signalNumber), -1);

@@ -2,6 +2,8 @@
 // The other ends of files that are not plain files on a disk, for tests of
 // reading and writing them: FIFO peers, and a /proc file of known bytes.
 
+#include "file_events.h"
+
 #include <string>
 #include <sys/types.h>
 #include <thread>
@@ -25,7 +27,7 @@ private:
 };
 
 // A writer that is there before the tested open: it sends half of `bytes`,
-// pauses, sends the rest and closes.
+// the rest once the reader has taken that half, and closes.
 class FifoWriter {
 public:
     FifoWriter(const std::string& path, const std::string& bytes);
@@ -38,12 +40,13 @@ private:
 
     int m_keep;  // a reader of our own, so that the writer's open returns at once
     int m_fd;
+    FileEvents m_reads;
     std::thread m_thread;
 };
 
 // A process of our own whose environment is the one `variable`: its
 // /proc/PID/environ is a /proc file of size 0 whose bytes are the variable
-// and a NUL. Ended when this goes.
+// and a NUL, once this is made. Ended when this goes.
 class ProcessWithEnvironment {
 public:
     explicit ProcessWithEnvironment(const std::string& variable);
@@ -54,4 +57,5 @@ public:
 
 private:
     pid_t m_pid = -1;
+    int m_input = -1;  // its standard input, kept open so that it stays
 };

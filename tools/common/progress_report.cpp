@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -41,8 +42,8 @@ std::string ProgressText(const ProgressState& state)
     return text + " of " + MiB(state.size) + " MiB (" + std::to_string(percent) + "%)";
 }
 
-ProgressReport::ProgressReport(int fd, std::size_t files)
-    : m_fd(fd), m_enabled(::isatty(fd) == 1), m_start(Clock::now())
+ProgressReport::ProgressReport(int fd, std::size_t files, Now now)
+    : m_fd(fd), m_enabled(::isatty(fd) == 1), m_now(std::move(now)), m_start(m_now())
 {
     m_state.files = files;
 }
@@ -80,7 +81,7 @@ void ProgressReport::Tick()
 {
     if (!m_enabled)
         return;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = m_now();
     if (now - m_start < kQuietTime || (m_shown && now - m_lastDraw < kRedrawTime))
         return;
     const std::string text = ProgressText(m_state);

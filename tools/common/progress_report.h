@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,11 @@ std::string ProgressText(const ProgressState& state);
 class ProgressReport {
 public:
     using Clock = std::chrono::steady_clock;
+    // Where the report reads the time: the steady clock, or a test's.
+    using Now = std::function<Clock::time_point()>;
 
     // Reports on the descriptor `fd` when it is a terminal, else never.
-    ProgressReport(int fd, std::size_t files);
+    ProgressReport(int fd, std::size_t files, Now now = Clock::now);
     ProgressReport(const ProgressReport&) = delete;
     ProgressReport& operator=(const ProgressReport&) = delete;
     ~ProgressReport();  // erases the line
@@ -63,6 +66,7 @@ private:
 
     int m_fd;
     bool m_enabled;
+    Now m_now;
     Clock::time_point m_start;
     Clock::time_point m_lastDraw {};
     bool m_shown = false;
