@@ -219,7 +219,7 @@ TEST_F(CommandTest, ViewCommandsToggleTheirBarsAndCheckMarks)
 
 TEST_F(CommandTest, MessagePaneShowsPromptsOfHighlightedItems)
 {
-    RunEventLoopFor(20);
+    RunUntilIdle();
     EXPECT_EQ(MessagePane(), "Ready");
     NewDocument();
     struct Highlight {

@@ -10,16 +10,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QTest>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
-#include <functional>
 
 namespace {
 
@@ -53,15 +51,6 @@ protected:
         const QString path = QString(SPECTREL_SCREENSHOT_DIR) + "/" + name;
         EXPECT_TRUE(widget->grab().save(path, "PNG")) << path.toStdString();
     }
-    // Waits up to `ms` for `condition`, running the event loop meanwhile.
-    static bool WaitFor(const std::function<bool()>& condition, int ms)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition() && timer.elapsed() < ms)
-            RunEventLoopFor(20);
-        return condition();
-    }
 };
 
 TEST_F(DocumentWindowsX11Test, CaptionsFollowTheActiveWindowWhileAnotherProgramHasTheFocus)
@@ -71,29 +60,32 @@ TEST_F(DocumentWindowsX11Test, CaptionsFollowTheActiveWindowWhileAnotherProgramH
     NewDocument();
     NewDocument();
     Frame()->MDIActivate(Frame()->GetChildren()[0]);
-    RunEventLoopFor(50);
+    RunUntilIdle();
     ASSERT_EQ(MainCaption(), "Spectrel - Spectrel1");
 
     // Another program comes up and the window manager gives it the focus.
     QProcess other;
     other.start("xmessage", {"-name", "other-program", "another program"});
-    ASSERT_TRUE(other.waitForStarted(5000));
-    ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == nullptr; }, 5000))
+    ASSERT_TRUE(other.waitForStarted(kEventDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, kEventDeadlineMs))
         << "the other program did not take the focus";
-    RunEventLoopFor(100);
+    // What the loss of the focus sets going has run.
+    RunUntilIdle();
     EXPECT_EQ(MainCaption(), "Spectrel - Spectrel1");
     ASSERT_NE(ActiveChild(), nullptr);
     EXPECT_EQ(Frame()->GetActiveDocument()->GetTitle(), "Spectrel1");
     // Closing a window of the program while it is inactive: the caption
     // moves on to the window that takes over.
     Frame()->GetChildren()[0]->OnClose();
-    RunEventLoopFor(50);
+    RunUntilIdle();
     EXPECT_EQ(MainCaption(), "Spectrel - Spectrel2");
 
     other.kill();
-    other.waitForFinished(5000);
+    other.waitForFinished(kEventDeadlineMs);
     Frame()->GetWidget()->activateWindow();
-    EXPECT_TRUE(WaitFor([this] { return Frame()->GetWidget()->isActiveWindow(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Frame()->GetWidget()->isActiveWindow(); }, kEventDeadlineMs))
+        << "the main window did not become active again";
+    RunUntilIdle();
     EXPECT_EQ(MainCaption(), "Spectrel - Spectrel2");
 }
 
@@ -118,7 +110,7 @@ TEST_F(DocumentWindowsX11Test, ScreenshotsOfCascadeAndTile)
             ProcessEvents();
         }
         Frame()->OnCommand(shot.command);
-        RunEventLoopFor(100);
+        RunUntilIdle();
         const QRect area = Frame()->GetMdiArea()->viewport()->rect();
         for (CMDIChildWnd* child : Frame()->GetChildren())
             EXPECT_TRUE(area.contains(child->GetSubWindow()->geometry()));

@@ -94,7 +94,7 @@ public:
         // the pointer over its close button: wait until the move is back.
         QTest::mouseMove(window, where);
         const QPoint target = window->mapToGlobal(where);
-        ASSERT_TRUE(QTest::qWaitFor([target] { return QCursor::pos() == target; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([target] { return QCursor::pos() == target; }, kEventDeadlineMs));
         ProcessEvents();
         QTest::mouseClick(window, Qt::LeftButton, {}, where);
     }

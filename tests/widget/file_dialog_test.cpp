@@ -133,11 +133,11 @@ TEST_F(FileDialogTest, AllFilesListsNamesWithoutADotToo)
     dialog.setDirectory(m_dir.path());
 
     const QStringList spectra {"film.asc"};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ListedNames(dialog) == spectra; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ListedNames(dialog) == spectra; }, kEventDeadlineMs))
         << ListedNames(dialog).join(u',').toStdString();
     dialog.selectNameFilter(dialog.nameFilters().at(1));
     const QStringList everything {"film", "film.asc", "film.txt"};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ListedNames(dialog) == everything; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ListedNames(dialog) == everything; }, kEventDeadlineMs))
         << ListedNames(dialog).join(u',').toStdString();
 }
 

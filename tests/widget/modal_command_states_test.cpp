@@ -41,17 +41,17 @@ protected:
                 toolBar->GetButtonAction(ID_FILE_PRINT)->isEnabled(),
                 toolBar->GetButtonAction(ID_FILE_OPEN)->isEnabled()};
     }
-    // Reads the buttons as soon as a real message box is up and again a
-    // moment later, then presses Enter on it.
+    // Reads the buttons as soon as a real message box is up and again once
+    // the program's idle work has run in the box's loop, then presses Enter
+    // on it.
     void WhenBoxOpens(std::function<void()> look)
     {
         QTimer::singleShot(0, [this, look] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                // Once at once, and again after the box's loop has been idle.
                 look();
-                QTimer::singleShot(50, box, [box, look] {
+                AfterNextIdle(box, [box, look] {
                     look();
-                    QTest::keyClick(box, Qt::Key_Return);
+                    QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
                 });
             } else {
                 WhenBoxOpens(look);
@@ -69,7 +69,7 @@ TEST_F(ModalCommandStatesTest, AGoneRecentFileShowsItsMessageWithTheBarsOfNoDocu
     ASSERT_NE(theApp.OpenDocumentFile(gone.c_str()), nullptr);
     theApp.CloseAllDocuments();
     std::filesystem::remove(gone);
-    RunEventLoopFor(20);
+    RunUntilIdle();
     ASSERT_FALSE(Buttons().saveAs);
 
     // A real box, so that its own event loop falls idle while it is up.
@@ -79,7 +79,7 @@ TEST_F(ModalCommandStatesTest, AGoneRecentFileShowsItsMessageWithTheBarsOfNoDocu
     QAction* entry = FindAction(OpenPopup("&File"), ID_FILE_MRU_FILE1);
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    RunEventLoopFor(20);
+    RunUntilIdle();
     ASSERT_EQ(during.size(), 2u);
     for (const ButtonStates& states : during) {
         EXPECT_FALSE(states.saveAs);

@@ -88,9 +88,9 @@ TEST_F(PostedCommandsTest, TerminationCancelsAModalDialogBeforeExit)
     EXPECT_TRUE(dialogWasOpen);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(DocumentCount(), 1u) << "closed under the running dialog";
-    RunEventLoopFor(200);
+    // Exit comes from the program's retry timer, now that the dialog is gone.
+    EXPECT_TRUE(QTest::qWaitFor([] { return theApp.GetMainWnd() == nullptr; }, kEventDeadlineMs)) << "Exit never came";
     ProcessEvents();
-    EXPECT_EQ(theApp.GetMainWnd(), nullptr);
     EXPECT_EQ(DocumentCount(), 0u);
 }
 

@@ -7,10 +7,12 @@
 #include "app/spectrel_view.h"
 #include "framework/ui/text/cdc.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
+#include "framework/ui/frames/pan_mode.h"
 #include "framework/ui/models/scroll_arithmetic.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <climits>
@@ -297,16 +300,25 @@ TEST_F(ScrollViewTest, MiddleButtonPansTowardThePointer)
 {
     UseExample();
     QWidget* viewport = m_area->viewport();
+    constexpr int kTickMs = spectrel::PanMode::kIntervalMs;
+    QElapsedTimer clock;
+    clock.start();
     QTest::mousePress(viewport, Qt::MiddleButton, Qt::NoModifier, QPoint(50, 100));
+    // 100 pixels below the anchor: 10 pixels at each tick.
     QCursor::setPos(viewport->mapToGlobal(QPoint(50, 200)));
-    RunEventLoopFor(180);
-    const std::int64_t moved = Position();
-    EXPECT_GE(moved, 20);  // 10 pixels per 50 ms tick
-    EXPECT_EQ(moved % 10, 0);
-    // Any key ends it.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Position() >= 20; }, kEventDeadlineMs)) << "no pan: " << Position();
+    // Two ticks, and not sooner than the mode's pace allows (a timer may
+    // come a little early).
+    EXPECT_GE(clock.elapsed(), 2 * kTickMs * 9 / 10);
+    EXPECT_EQ(Position() % 10, 0);
+    // Any key ends it: a tick still to come would be due before a timer of
+    // three ticks, as timers fire in the order of their times.
     QTest::keyClick(viewport, Qt::Key_Shift);
-    RunEventLoopFor(120);
-    EXPECT_EQ(Position(), moved);
+    const std::int64_t stopped = Position();
+    bool waited = false;
+    QTimer::singleShot(3 * kTickMs, [&waited] { waited = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&waited] { return waited; }, kEventDeadlineMs));
+    EXPECT_EQ(Position(), stopped);
 }
 
 TEST_F(ScrollViewTest, RowsAreDrawnAtTheSampleMarginOneRowApartBelowAnEmptyRow)

@@ -9,6 +9,7 @@
 #include "framework/base/conversation_frame.h"
 #include "framework/ui/application/shell_registration.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,22 +20,72 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
-#include <map>
 #include <set>
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = kEventDeadlineMs;
+
+// True once process `pid` has ended: gone, or a zombie that its parent
+// has yet to reap.
+bool Ended(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // The state follows the command name, which is in parentheses.
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < 2 || state >= line.size() || line[state] == 'Z' || line[state] == 'X';
+}
+
+// Waits for process `pid`, which need not be a child of this one, to end;
+// false when it still runs at the deadline.
+bool WaitForEnd(pid_t pid)
+{
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0 && errno == ESRCH)
+        return true;
+    // Under valgrind, which does not know pidfd_open, /proc tells.
+    if (fd < 0)
+        return QTest::qWaitFor([pid] { return Ended(pid); }, kWaitMs);
+    QDeadlineTimer deadline(kWaitMs);
+    int ready = 0;
+    do {
+        pollfd watch {fd, POLLIN, 0};
+        ready = ::poll(&watch, 1, static_cast<int>(deadline.remainingTime()));
+    } while (ready < 0 && errno == EINTR);
+    ::close(fd);
+    return ready > 0;
+}
+
+// The process whose conversation socket is `socket` (named after its id).
+pid_t InstanceOf(const std::string& socket)
+{
+    return static_cast<pid_t>(std::stol(QFileInfo(QString::fromStdString(socket)).baseName().toStdString()));
+}
+
+// Waits until `folder` holds a conversation socket; answers those there.
+std::vector<std::string> WaitForInstanceSockets(const std::string& folder)
+{
+    if (!QTest::qWaitFor([&folder] { return !spectrel::conversation::ListInstanceSockets(folder).empty(); }, kWaitMs))
+        return {};
+    return spectrel::conversation::ListInstanceSockets(folder);
+}
 
 class ShellProgramTest : public testing::Test {
 protected:
@@ -47,11 +98,9 @@ protected:
     {
         // A Spectrel that spectrel-shell started is nobody's child here.
         for (const std::string& socket : spectrel::conversation::ListInstanceSockets(Folder())) {
-            const pid_t pid =
-                static_cast<pid_t>(std::stol(QFileInfo(QString::fromStdString(socket)).baseName().toStdString()));
+            const pid_t pid = InstanceOf(socket);
             ::kill(pid, SIGTERM);
-            for (int waited = 0; ::kill(pid, 0) == 0 && waited < kWaitMs; waited += 20)
-                QThread::msleep(20);
+            EXPECT_TRUE(WaitForEnd(pid)) << "Spectrel " << pid << " did not end on SIGTERM";
         }
     }
 
@@ -78,18 +127,19 @@ protected:
             *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
-    // True while a spectrel-shell for `file` runs.
-    static bool ShellSideRunsFor(const QString& file)
+    // The spectrel-shell processes that run for `file`.
+    static std::vector<pid_t> ShellSidesFor(const QString& file)
     {
+        std::vector<pid_t> pids;
         for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
             QFile cmdline("/proc/" + pid + "/cmdline");
             if (!cmdline.open(QIODevice::ReadOnly))
                 continue;
             const QByteArray line = cmdline.readAll();
             if (line.contains("spectrel-shell") && line.contains(QFile::encodeName(file)))
-                return true;
+                pids.push_back(static_cast<pid_t>(pid.toInt()));
         }
-        return false;
+        return pids;
     }
     QString Entry() const { return Path("data/applications/spectrel-document.desktop"); }
     // The files under the home, relative to it, without the databases that
@@ -143,14 +193,16 @@ TEST_F(ShellProgramTest, ASecondStartRewritesNothing)
 {
     EXPECT_EQ(Run(SPECTREL_PROGRAM, {"/Register", Path("x.asc")}), 0);
     const std::set<QString> files = OurFiles();
-    std::map<QString, QDateTime> written;
+    // Written long ago, as far as their times say: a file that the second
+    // start writes gets the time of now.
+    const timespec old {946684800, 0};  // 2000-01-01 00:00:00 UTC
+    const timespec times[2] = {old, old};
     for (const QString& file : files)
-        written[file] = QFileInfo(Path(file)).lastModified();
-    QThread::msleep(20);
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path(file)).constData(), times, 0), 0) << file.toStdString();
     EXPECT_EQ(Run(SPECTREL_PROGRAM, {"/Register", Path("x.asc")}), 0);
     EXPECT_EQ(OurFiles(), files);
     for (const QString& file : files)
-        EXPECT_EQ(QFileInfo(Path(file)).lastModified(), written[file]) << file.toStdString();
+        EXPECT_EQ(QFileInfo(Path(file)).lastModified().toMSecsSinceEpoch(), old.tv_sec * 1000) << file.toStdString();
 }
 
 TEST_F(ShellProgramTest, HelpNamesTheSwitchesAndLeavesQtsOptionsToQt)
@@ -196,11 +248,9 @@ TEST_F(ShellProgramTest, TheShellsSideOpensFilesInOneRunningInstance)
     ASSERT_EQ(sockets.size(), 1u) << "the second request went to the running instance";
 
     // Its normal end writes the recent-file list: both files were opened there.
-    const pid_t pid =
-        static_cast<pid_t>(std::stol(QFileInfo(QString::fromStdString(sockets.front())).baseName().toStdString()));
+    const pid_t pid = InstanceOf(sockets.front());
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    for (int waited = 0; ::kill(pid, 0) == 0 && waited < kWaitMs; waited += 20)
-        QThread::msleep(20);
+    ASSERT_TRUE(WaitForEnd(pid)) << "Spectrel did not end on SIGTERM";
     const QSettings profile(Path("config/Local AppWizard-Generated Applications/Spectrel.ini"), QSettings::IniFormat);
     EXPECT_EQ(profile.value("Recent File List/File1").toString(), second);
     EXPECT_EQ(profile.value("Recent File List/File2").toString(), first);
@@ -231,21 +281,18 @@ TEST_F(ShellProgramTest, XdgOpenOpensTheFileInSpectrel)
     qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     EXPECT_EQ(Run("xdg-open", {sample}), 0);
     qunsetenv("XDG_CURRENT_DESKTOP");
-    for (int waited = 0; spectrel::conversation::ListInstanceSockets(Folder()).empty() && waited < kWaitMs;
-         waited += 20)
-        QThread::msleep(20);
-    const std::vector<std::string> sockets = spectrel::conversation::ListInstanceSockets(Folder());
-    ASSERT_EQ(sockets.size(), 1u);
-    // The open arrives through spectrel-shell, which xdg-open does not wait for.
-    for (int waited = 0; ShellSideRunsFor(sample) && waited < kWaitMs; waited += 20)
-        QThread::msleep(20);
-    EXPECT_FALSE(ShellSideRunsFor(sample));
+    // xdg-open waits neither for spectrel-shell nor for the Spectrel that
+    // this starts: the instance is there once its socket is.
+    const std::vector<std::string> sockets = WaitForInstanceSockets(Folder());
+    ASSERT_EQ(sockets.size(), 1u) << "no Spectrel came up";
+    // Its open arrives through spectrel-shell, which started it and ends
+    // once the open has been handed over.
+    for (const pid_t shellSide : ShellSidesFor(sample))
+        EXPECT_TRUE(WaitForEnd(shellSide)) << "spectrel-shell did not end";
     const QString ini = Path("config/Local AppWizard-Generated Applications/Spectrel.ini");
-    const pid_t pid =
-        static_cast<pid_t>(std::stol(QFileInfo(QString::fromStdString(sockets.front())).baseName().toStdString()));
+    const pid_t pid = InstanceOf(sockets.front());
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    for (int waited = 0; ::kill(pid, 0) == 0 && waited < kWaitMs; waited += 20)
-        QThread::msleep(20);
+    ASSERT_TRUE(WaitForEnd(pid)) << "Spectrel did not end on SIGTERM";
     EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("Recent File List/File1").toString(), sample);
 }
 
@@ -275,10 +322,8 @@ TEST_F(ShellProgramTest, AConnectionFromAnotherUserIsRefused)
     program.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", SPECTREL_PROGRAM, "/dde"});
     ASSERT_TRUE(program.waitForStarted(kWaitMs));
     const std::string folder = (runtime + "/spectrel").toStdString();
-    for (int waited = 0; spectrel::conversation::ListInstanceSockets(folder).empty() && waited < kWaitMs; waited += 20)
-        QThread::msleep(20);
-    const std::vector<std::string> sockets = spectrel::conversation::ListInstanceSockets(folder);
-    ASSERT_EQ(sockets.size(), 1u);
+    const std::vector<std::string> sockets = WaitForInstanceSockets(folder);
+    ASSERT_EQ(sockets.size(), 1u) << "Spectrel did not come up as nobody";
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address {};
@@ -288,10 +333,17 @@ TEST_F(ShellProgramTest, AConnectionFromAnotherUserIsRefused)
     const std::string initiate = spectrel::conversation::EncodeFrame(
         spectrel::conversation::Kind::Initiate, spectrel::conversation::InitiateBody("spectrel", "system"));
     (void)::send(fd, initiate.data(), initiate.size(), MSG_NOSIGNAL);
-    timeval timeout {5, 0};
+    // The server closes the connection without an answer; the deadline
+    // only stops a wait for a server that keeps it open.
+    timeval timeout {kWaitMs / 1000, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     char answer[16];
-    EXPECT_LE(::recv(fd, answer, sizeof answer, 0), 0) << "closed without an answer";
+    const ssize_t received = ::recv(fd, answer, sizeof answer, 0);
+    const int error = received < 0 ? errno : 0;
+    EXPECT_LE(received, 0) << "answered";
+    if (received < 0) {
+        EXPECT_EQ(error, ECONNRESET) << "not closed: " << std::strerror(error);
+    }
     ::close(fd);
 
     program.terminate();

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,8 +27,6 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/XKBlib.h>
-
-#include <functional>
 
 namespace {
 
@@ -54,7 +53,7 @@ protected:
 
 TEST_F(ShellX11Test, MainWindowAtStart)
 {
-    RunEventLoopFor(50);
+    RunUntilIdle();
     EXPECT_EQ(MainCaption(), "Spectrel");
     EXPECT_EQ(MessagePane(), "Ready");
     EXPECT_FALSE(Frame()->GetToolBar().GetButtonAction(ID_FILE_SAVE_AS)->isEnabled());
@@ -69,7 +68,7 @@ TEST_F(ShellX11Test, TwoDocumentsTiled)
     ASSERT_NE(theApp.OpenDocumentFile(WriteSpectrum("first.asc", 500).toUtf8().constData()), nullptr);
     ASSERT_NE(theApp.OpenDocumentFile(WriteSpectrum("second.asc", 40).toUtf8().constData()), nullptr);
     Frame()->OnCommand(ID_WINDOW_TILE_HORZ);
-    RunEventLoopFor(50);
+    RunUntilIdle();
     EXPECT_EQ(MainCaption(), "Spectrel - second.asc");
     EXPECT_EQ(Frame()->GetChildren().size(), 2u);
     Save(Frame()->GetWidget(), "two-documents-tiled.png");
@@ -78,9 +77,11 @@ TEST_F(ShellX11Test, TwoDocumentsTiled)
 TEST_F(ShellX11Test, AboutBox)
 {
     bool saved = false;
-    QTimer::singleShot(100, [&] {
+    // Runs in the box's own loop, once it is up.
+    QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, kEventDeadlineMs)) << "the About box never showed";
         Save(dialog, "about-box.png");
         saved = true;
         dialog->accept();
@@ -89,42 +90,43 @@ TEST_F(ShellX11Test, AboutBox)
     EXPECT_TRUE(saved);
 }
 
-// Waits up to `limitMs` for the message pane to show `text`; answers the
-// time it took, or -1.
-qint64 WaitForPane(const AppTest& test, const std::function<QString()>& pane, const QString& text, int limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < limitMs) {
-        if (pane() == text)
-            return clock.elapsed();
-        RunEventLoopFor(10);
-    }
-    (void)test;
-    return -1;
-}
-
 TEST_F(ShellX11Test, FlyByPromptAfter300MsAndReadyWhenThePointerLeaves)
 {
-    const auto pane = [this] { return MessagePane(); };
+    const auto paneShows = [this](const char* text) {
+        return QTest::qWaitFor([this, text] { return MessagePane() == text; }, kEventDeadlineMs);
+    };
     QToolBar* bar = Frame()->GetToolBar().GetToolBarWidget();
     QWidget* open = bar->widgetForAction(Frame()->GetToolBar().GetButtonAction(ID_FILE_OPEN));
-    // From outside the toolbar onto the button, whatever the pointer did before.
-    QTest::mouseMove(Frame()->GetMdiArea(), Frame()->GetMdiArea()->rect().center());
-    RunEventLoopFor(50);
-    ASSERT_EQ(MessagePane(), "Ready");
-    QTest::mouseMove(open, open->rect().center());
-    const qint64 shownAfter = WaitForPane(*this, pane, "Open an existing document", 3000);
-    EXPECT_GE(shownAfter, spectrel::FlyByPrompt::kShowDelayMs - 20);
-    // Another button while the prompt shows: its prompt without the delay.
     QWidget* about = bar->widgetForAction(Frame()->GetToolBar().GetButtonAction(ID_APP_ABOUT));
-    QTest::mouseMove(about, about->rect().center());
-    const qint64 followedAfter =
-        WaitForPane(*this, pane, "Display program information, version number and copyright", 3000);
-    EXPECT_GE(followedAfter, 0);
-    EXPECT_LT(followedAfter, spectrel::FlyByPrompt::kShowDelayMs);
-    QTest::mouseMove(Frame()->GetMdiArea(), Frame()->GetMdiArea()->rect().center());
-    EXPECT_GE(WaitForPane(*this, pane, "Ready", 3000), 0);
+    QWidget* area = Frame()->GetMdiArea();
+    PointerWatch pointer;
+    // From outside the toolbar onto the button, whatever the pointer did
+    // before; a pointer that is already there sends nothing, so it goes
+    // aside first.
+    const QPoint outside = area->mapToGlobal(area->rect().center());
+    if (QCursor::pos() == outside) {
+        QCursor::setPos(outside + QPoint(1, 1));
+        ASSERT_TRUE(pointer.WaitForPointerAt(outside + QPoint(1, 1)));
+    }
+    QCursor::setPos(outside);
+    ASSERT_TRUE(pointer.WaitForPointerAt(outside)) << "the move never came back";
+    ASSERT_TRUE(paneShows("Ready")) << MessagePane().toStdString();
+
+    // The prompt once the pointer has rested on the button for the delay.
+    QElapsedTimer clock;
+    clock.start();
+    QCursor::setPos(open->mapToGlobal(open->rect().center()));
+    ASSERT_TRUE(paneShows("Open an existing document")) << MessagePane().toStdString();
+    EXPECT_GE(clock.elapsed(), spectrel::FlyByPrompt::kShowDelayMs - 20);
+    // Another button while the prompt shows: its prompt as the pointer
+    // enters it, without a delay.
+    const QPoint onAbout = about->mapToGlobal(about->rect().center());
+    QCursor::setPos(onAbout);
+    ASSERT_TRUE(pointer.WaitForPointerAt(onAbout)) << "the move never came back";
+    EXPECT_EQ(MessagePane(), "Display program information, version number and copyright");
+    // Off the toolbar: the next check finds no button under the pointer.
+    QCursor::setPos(outside);
+    EXPECT_TRUE(paneShows("Ready")) << MessagePane().toStdString();
     EXPECT_EQ(Frame()->GetToolBar().GetButtonAction(ID_FILE_OPEN)->toolTip(), "Open");
 }
 
@@ -141,7 +143,7 @@ TEST_F(ShellX11Test, CapsLockShowsInItsPaneAtTheNextIdleMoment)
         SCOPED_TRACE(on);
         XkbLockModifiers(display, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
         XSync(display, False);
-        RunEventLoopFor(100);
+        RunUntilIdle();
         EXPECT_EQ(DecodeText(statusBar.GetPaneText(pane)), on ? "CAP" : "");
         EXPECT_EQ(statusBar.GetPaneWidget(pane)->width(), width);
     }

@@ -9,13 +9,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include <csignal>
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = kEventDeadlineMs;
 
 // True once process `pid` catches `signal` (its handler is installed).
 bool CatchesSignal(qint64 pid, int signal)
@@ -67,9 +67,10 @@ TEST_P(TerminationSignalTest, EndsThroughTheNormalExit)
 
     // A signal that comes once the handler is in place waits for the loop.
     const int signal = GetParam().signal;
-    for (int waited = 0; !CatchesSignal(program.processId(), signal) && waited < kWaitMs; waited += 10)
-        QThread::msleep(10);
-    ASSERT_TRUE(CatchesSignal(program.processId(), signal));
+    const auto catches = [&] { return CatchesSignal(program.processId(), signal); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catches() || program.state() != QProcess::Running; }, kWaitMs))
+        << "the program never came to catch the signal";
+    ASSERT_TRUE(catches()) << "the program ended first: " << program.readAllStandardError().toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
 
     ASSERT_TRUE(program.waitForFinished(kWaitMs));

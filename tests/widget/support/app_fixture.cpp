@@ -6,12 +6,15 @@
 #include "framework/ui/frames/mdi_child_wnd.h"
 #include "framework/ui/text/text_codec.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +22,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -74,11 +78,118 @@ void ProcessEvents()
     QCoreApplication::processEvents();
 }
 
-void RunEventLoopFor(int ms)
+namespace {
+
+// One wait for the program's next idle work, living as long as the
+// caller's context. The program refreshes its bars when the loop is about
+// to block after a wake-up (CWinApp::InitInstance); connected after its
+// own, these slots see that moment once its idle work is done.
+class IdleWatch : public QObject {
+public:
+    IdleWatch(QObject* context, std::function<void()> then) : QObject(context), m_then(std::move(then))
+    {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        m_awake = connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { m_woke = true; });
+        m_aboutToBlock =
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { OnAboutToBlock(); });
+        // Something to handle, so that the loop wakes even when nothing else
+        // would come.
+        QTimer::singleShot(0, this, [] {});
+    }
+
+private:
+    void OnAboutToBlock()
+    {
+        if (!m_woke)
+            return;
+        disconnect(m_awake);
+        disconnect(m_aboutToBlock);
+        // `then` may end the context, and this watch with it.
+        const std::function<void()> then = std::move(m_then);
+        then();
+    }
+
+    std::function<void()> m_then;
+    QMetaObject::Connection m_awake;
+    QMetaObject::Connection m_aboutToBlock;
+    bool m_woke = false;
+};
+
+}  // namespace
+
+void AfterNextIdle(QObject* context, std::function<void()> then)
 {
+    new IdleWatch(context, std::move(then));
+}
+
+void RunUntilIdle()
+{
+    // Each round handles what the one before posted; the dispatcher answers
+    // whether there was anything to handle.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    do
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    while (dispatcher->processEvents(QEventLoop::AllEvents));
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    AfterNextIdle(&loop, [&loop] { loop.quit(); });
     loop.exec();
+}
+
+PointerWatch::PointerWatch()
+{
+    qApp->installEventFilter(this);
+}
+
+PointerWatch::~PointerWatch()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool PointerWatch::WaitForPointerAt(QPoint global)
+{
+    const auto arrived = [this, global] {
+        return std::find(m_positions.begin(), m_positions.end(), global) != m_positions.end();
+    };
+    if (!QTest::qWaitFor(arrived, kEventDeadlineMs))
+        return false;
+    Forget();
+    return true;
+}
+
+bool PointerWatch::WaitForButton(bool pressed)
+{
+    const int& count = pressed ? m_presses : m_releases;
+    if (!QTest::qWaitFor([&count] { return count > 0; }, kEventDeadlineMs))
+        return false;
+    Forget();
+    return true;
+}
+
+void PointerWatch::Forget()
+{
+    m_positions.clear();
+    m_presses = 0;
+    m_releases = 0;
+}
+
+bool PointerWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    // What the window system delivers goes to a top-level window first;
+    // its widgets get it from there.
+    if (!watched->isWindowType())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        m_presses += event->type() == QEvent::MouseButtonPress;
+        m_releases += event->type() == QEvent::MouseButtonRelease;
+        m_positions.push_back(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::Enter: m_positions.push_back(static_cast<QEnterEvent*>(event)->globalPosition().toPoint()); break;
+    default: break;
+    }
+    return false;
 }
 
 void AppTest::SetUp()
@@ -95,9 +206,9 @@ void AppTest::SetUp()
     window->resize(1024, 768);
     window->raise();
     window->activateWindow();
-    // Without a window manager the X server may leave the focus elsewhere
-    // for a while; the program's own idea of the active window is what counts.
-    if (!QTest::qWaitForWindowActive(window, 2000))
+    // Without a window manager the X server may leave the focus elsewhere;
+    // the program's own idea of the active window is what counts.
+    if (!QTest::qWaitForWindowActive(window, kEventDeadlineMs))
         QApplication::setActiveWindow(window);
     ASSERT_TRUE(window->isActiveWindow());
     ProcessEvents();

@@ -12,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QKeySequence>
+#include <QObject>
+#include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CMDIChildWnd;
 class CSpectrelDoc;
@@ -32,10 +36,49 @@ void UseUserFolders(const QString& folder);
 // True when the test runs on a real X server (the "x11" tests).
 bool OnX11();
 
+// How long a test waits for something that the program, the window system
+// or another process must do. Only a hang reaches it; on a loaded machine
+// (sanitizers, valgrind, parallel runs) the event itself may take seconds.
+constexpr int kEventDeadlineMs = 30000;
+
 // Processes pending events, deferred deletions included.
 void ProcessEvents();
-// Runs a real event loop for `ms`, so that the loop falls idle and timers fire.
-void RunEventLoopFor(int ms);
+// Calls `then` once the program's idle work (the bars' command states) has
+// next run: the event loop has handled what woke it and is about to wait.
+// Nothing is called once `context` has gone.
+void AfterNextIdle(QObject* context, std::function<void()> then);
+// Handles every pending event and what those post in turn, then runs the
+// event loop until the program's idle work has run after them.
+void RunUntilIdle();
+
+// The pointer events that the program receives from the window system
+// while the watch lives: a test that drives the real pointer (on X11)
+// waits for each step to come back before taking the next, as a user's
+// hand gives the program time to see every move.
+class PointerWatch : public QObject {
+public:
+    PointerWatch();
+    ~PointerWatch() override;
+    PointerWatch(const PointerWatch&) = delete;
+    PointerWatch& operator=(const PointerWatch&) = delete;
+
+    // Waits until a pointer event at `global` (screen coordinates) has
+    // arrived since the last wait that succeeded.
+    [[nodiscard]] bool WaitForPointerAt(QPoint global);
+    // Waits until a press (`pressed`) or a release of a mouse button has
+    // arrived since the last wait that succeeded.
+    [[nodiscard]] bool WaitForButton(bool pressed);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Forget();
+
+    std::vector<QPoint> m_positions;
+    int m_presses = 0;
+    int m_releases = 0;
+};
 
 class AppTest : public ::testing::Test {
 protected:
