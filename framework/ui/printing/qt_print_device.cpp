@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QPrinter>
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace spectrel {
 
@@ -131,9 +131,7 @@ bool QtPrintDevice::SubmitToQueue(const std::function<bool()>& cancelled)
     QueueJob job {m_queue, DecodeText(m_strJobName), m_spoolFile, m_nCopies, m_bCollate, QueueSides(m_duplex)};
     std::atomic<bool> cancel = false;
     bool sent = false;
-    std::unique_ptr<QThread> worker(QThread::create([&] { sent = m_handOver(job, cancel); }));
     QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!cancel.load() && cancelled()) {
@@ -142,9 +140,16 @@ bool QtPrintDevice::SubmitToQueue(const std::function<bool()>& cancelled)
         }
     });
     poll.start(kCancelPollMs);
-    worker->start();
+    // A thread of the standard library, joined: its end orders its writes
+    // before the reads here for every tool that checks threads (a QThread's
+    // wait happens inside Qt, where ThreadSanitizer does not see it). The
+    // loop's quit is posted, so it is taken once the loop runs.
+    std::thread worker([&] {
+        sent = m_handOver(job, cancel);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
     loop.exec();
-    worker->wait();
+    worker.join();
     return sent;
 }
 

@@ -1,14 +1,22 @@
 #include "support/pdf_pages.h"
 
-#include <QProcess>
+#include "run_program.h"
+
+#include <QFile>
+#include <QStandardPaths>
 
 std::vector<QStringList> PdfPageLines(const QString& path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    // Run through posix_spawn rather than QProcess, whose way of starting a
+    // child hides the threads started after it from ThreadSanitizer.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
         return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+    const ProgramRun run =
+        RunProgram(QFile::encodeName(pdftotext).toStdString(), {"-layout", QFile::encodeName(path).toStdString(), "-"});
+    if (run.status != 0)
+        return {};
+    QStringList pages = QString::fromStdString(run.out).split(u'\f');
     // pdftotext ends the last page with a form feed too.
     if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
         pages.removeLast();

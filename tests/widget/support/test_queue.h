@@ -8,7 +8,6 @@
 #include "support/private_print_server.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -33,24 +32,14 @@ protected:
     }
     static QString QueueOutput() { return PrivatePrintServer::Shared().QueueOutput(); }
 
-    // The jobs of `queue` as lpstat lists them: those not finished yet, or
-    // with `all`, every job since the daemon started.
-    static QStringList Jobs(const QString& queue, bool all = false)
-    {
-        QStringList arguments;
-        if (all)
-            arguments << QStringLiteral("-W") << QStringLiteral("all");
-        arguments << QStringLiteral("-o") << queue;
-        QProcess lpstat;
-        lpstat.start(QStringLiteral("lpstat"), arguments);
-        lpstat.waitForFinished(kQueueDeadlineMs);
-        return QString::fromUtf8(lpstat.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    }
+    // The jobs of `queue`: those not finished yet, or with `all`, every
+    // job since the daemon started, by their ids.
+    static QStringList Jobs(const QString& queue, bool all = false);
     // Waits for the queue to finish its jobs, and answers whether it wrote its file.
     static bool QueueWroteOutput()
     {
         EXPECT_TRUE(QTest::qWaitFor([] { return Jobs(kQueue).isEmpty(); }, kQueueDeadlineMs))
-            << "the queue still holds " << Jobs(kQueue).join(u'|').toStdString();
+            << "the queue still holds jobs " << Jobs(kQueue).join(u' ').toStdString();
         return QFile::exists(QueueOutput());
     }
 };
