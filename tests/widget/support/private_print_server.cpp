@@ -307,9 +307,7 @@ void UseNoPrintServer()
 {
     if (g_sharedStarted)
         return;
-    // An empty folder of this process's own: the client finds neither a
-    // daemon nor settings there.
-    static QTemporaryDir none(FolderPattern());
-    const QByteArray root = QFile::encodeName(none.path());
-    UseClientSettings(root + "/cups.sock", root);
+    // Paths under a device file can never exist, whoever asks: the client
+    // finds neither a daemon nor settings there, and nothing is left behind.
+    UseClientSettings("/dev/null/cups.sock", "/dev/null");
 }
