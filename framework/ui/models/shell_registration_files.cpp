@@ -125,11 +125,10 @@ std::string MimePackageXml(const ShellRegistrationNames& names)
     // file the PGP types' "-----BEGIN PGP" rule claims can still be told
     // apart by a reader that sniffs. The icon is the one the registration
     // writes under the type's name.
-    const std::string type = MimeTypeName(names.fileTypeId);
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        << "  <mime-type type=\"" << spectrel::EscapeXml(type) << "\">\n"
+        << "  <mime-type type=\"" << spectrel::EscapeXml(MimeTypeName(names.fileTypeId)) << "\">\n"
         << "    <comment>" << spectrel::EscapeXml(names.texts.typeComment) << "</comment>\n"
         << "    <sub-class-of type=\"text/plain\"/>\n"
         << "    <icon name=\"" << spectrel::EscapeXml(MimeIconName(names.fileTypeId)) << "\"/>\n"
