@@ -1,6 +1,7 @@
 #include "resources.h"
 
 #include "accelerators.h"
+#include "desktop_texts.h"
 #include "dialogs.h"
 #include "icons.h"
 #include "menus.h"
@@ -9,7 +10,8 @@
 
 const spectrel::ResourceSet& SpectrelResources()
 {
-    static const spectrel::ResourceSet resources {FindResourceString,  FindMenuResource, FindAcceleratorResource,
-                                                  FindToolBarResource, FindIconResource, FindDialogResource};
+    static const spectrel::ResourceSet resources {FindResourceString,      FindMenuResource, FindAcceleratorResource,
+                                                  FindToolBarResource,     FindIconResource, FindDialogResource,
+                                                  FindDesktopTextsResource};
     return resources;
 }

@@ -5,6 +5,7 @@
 // lookup answers null (or an empty table) for a number it does not know.
 
 #include "accelerator_resource.h"
+#include "desktop_texts.h"
 #include "dialog_resource.h"
 #include "menu_resource.h"
 #include "toolbar_resource.h"
@@ -20,6 +21,7 @@ struct ResourceSet {
     const ToolBarResource* (*findToolBar)(unsigned id) = nullptr;
     const char* const* (*findIcon)(unsigned id) = nullptr;  // XPM lines
     const DialogResource* (*findDialog)(unsigned id) = nullptr;
+    const DesktopTexts* (*findDesktopTexts)(unsigned id) = nullptr;  // by document type
 
     const char* FindString(unsigned id) const { return findString ? findString(id) : nullptr; }
     const MenuResource* FindMenu(unsigned id) const { return findMenu ? findMenu(id) : nullptr; }
@@ -30,6 +32,10 @@ struct ResourceSet {
     const ToolBarResource* FindToolBar(unsigned id) const { return findToolBar ? findToolBar(id) : nullptr; }
     const char* const* FindIcon(unsigned id) const { return findIcon ? findIcon(id) : nullptr; }
     const DialogResource* FindDialog(unsigned id) const { return findDialog ? findDialog(id) : nullptr; }
+    const DesktopTexts* FindDesktopTexts(unsigned id) const
+    {
+        return findDesktopTexts ? findDesktopTexts(id) : nullptr;
+    }
 };
 
 }  // namespace spectrel

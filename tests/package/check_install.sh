@@ -84,11 +84,19 @@ type_icon=$(sed -n 's/.*<icon name="\([^"]*\)".*/\1/p' "$share/mime/packages/spe
 grep -q '<mediatype>application/x-spectrel.document</mediatype>' "$share/metainfo/"*.xml ||
     fault "the metainfo does not name the document type"
 
-# Manual pages: no formatter warnings, and the options and exit statuses of
-# --help all in the page.
+# Manual pages: no formatter warnings, in a UTF-8 locale and in the POSIX
+# one (ASCII output, where a glyph without an ASCII form is a warning and a
+# gap in the text), and the options and exit statuses of --help all in the
+# page.
 for page in "$share"/man/man1/*.1.gz; do
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fault "$(basename "$page"): $warnings"
+    for locale in C.UTF-8 C; do
+        warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fault "$(basename "$page") in LC_ALL=$locale: $warnings"
+    done
+    # A font macro whose first argument begins with a blank adds a second
+    # blank to the one that the line break before it makes.
+    stray=$(zcat "$page" | grep -nE '^\.(B|I|R|BR|RB|BI|IB|IR|RI) +" ' || true)
+    [ -z "$stray" ] || fault "$(basename "$page") has a doubled blank: $stray"
 done
 # The options and exit statuses that a program's --help lists, in its page.
 help_options() {
@@ -109,6 +117,15 @@ for program in spectrel-decimate spectrel-shell spectrel-plot; do
 done
 decimate=$prefix/bin/spectrel-decimate
 options=$(help_options "$("$decimate" --help)")
+# Every form of the converter's usage in --help stands in the page's synopsis
+# as it is (blanks before "..." aside).
+synopsis=$(LC_ALL=C MANWIDTH=200 man -l "$share/man/man1/spectrel-decimate.1.gz" 2>/dev/null |
+    sed -n '/^SYNOPSIS/,/^[A-Z]/p' | sed -E 's/^ +//; s/ +\.\.\./.../')
+usages=$("$decimate" --help | sed -n '1,/^$/p' | sed -E 's/^Usage: //; s/^ +//; /^$/d')
+[ "$(wc -l <<<"$usages")" -ge 3 ] || fault "spectrel-decimate --help shows too few forms: $usages"
+while IFS= read -r usage; do
+    grep -qxF -- "$usage" <<<"$synopsis" || fault "spectrel-decimate.1's synopsis lacks '$usage'"
+done <<<"$usages"
 [ "$(wc -l <<<"$options")" -ge 5 ] || fault "--help lists too few options: $options"
 spectrel_text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$share/man/man1/spectrel.1.gz" 2>/dev/null)
 for switch in /dde /Automation /Embedding /p /pt /Register /Regserver /Unregister /Unregserver; do

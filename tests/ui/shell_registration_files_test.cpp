@@ -71,11 +71,12 @@ INSTANTIATE_TEST_SUITE_P(Table, MimeApps, ::testing::ValuesIn(kMimeAppsCases), S
 ShellRegistrationNames Names()
 {
     return {"Spectrel.Document",
-            "Spectrel.Document",
             ".asc",
             "/opt/my apps/spectrel",
             "/opt/my apps/spectrel-shell",
-            "/home/u/.local/share/applications/spectrel-document.desktop"};
+            "/home/u/.local/share/applications/spectrel-document.desktop",
+            {"Spectrel", "Spectrum Resolution Reducer", "Lower the resolution\nof spectra", "FTIR;infrared;",
+             "FTIR spectrum (ASCII) & more"}};
 }
 
 TEST(ShellRegistrationFiles, DesktopEntryCarriesEveryVerbAsData)
@@ -92,6 +93,11 @@ TEST(ShellRegistrationFiles, DesktopEntryCarriesEveryVerbAsData)
         {"MimeType", "application/x-spectrel.document;"},
         {"Icon", "spectrel"},
         {"Categories", "Science;Chemistry;"},
+        {"Name", "Spectrel"},
+        {"GenericName", "Spectrum Resolution Reducer"},
+        {"Comment", "Lower the resolution\nof spectra"},
+        {"Keywords", "FTIR;infrared;"},
+        {"StartupWMClass", "spectrel"},
         {"Exec",
          "\"/opt/my apps/spectrel-shell\" --entry "
          "\"/home/u/.local/share/applications/spectrel-document.desktop\" open %f"},
@@ -106,11 +112,26 @@ TEST(ShellRegistrationFiles, DesktopEntryCarriesEveryVerbAsData)
     EXPECT_EQ(print.at("Exec").substr(print.at("Exec").size() - 9), " print %f");
 }
 
+// A program without a generic name or keywords gets no empty keys, which
+// desktop-file-validate would refuse.
+TEST(ShellRegistrationFiles, TextsLeftEmptyLeaveTheirKeysOut)
+{
+    ShellRegistrationNames names = Names();
+    names.texts.genericName.clear();
+    names.texts.keywords.clear();
+    const std::map<std::string, std::string> keys = ReadDesktopGroup(DesktopEntryText(names), "Desktop Entry");
+    EXPECT_FALSE(keys.count("GenericName"));
+    EXPECT_FALSE(keys.count("Keywords"));
+    EXPECT_EQ(keys.at("Name"), "Spectrel");
+}
+
 TEST(ShellRegistrationFiles, TheGlobOutweighsTextPlain)
 {
     const std::string xml = MimePackageXml(Names());
     EXPECT_NE(xml.find("<mime-type type=\"application/x-spectrel.document\">"), std::string::npos);
     EXPECT_NE(xml.find("<glob pattern=\"*.asc\" weight=\"60\"/>"), std::string::npos);
+    EXPECT_NE(xml.find("<comment>FTIR spectrum (ASCII) &amp; more</comment>"), std::string::npos);
+    EXPECT_NE(xml.find("<icon name=\"application-x-spectrel.document\"/>"), std::string::npos);
     EXPECT_EQ(DesktopEntryName("Spectrel.Document"), "spectrel-document.desktop");
 }
 

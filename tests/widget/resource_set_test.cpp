@@ -71,6 +71,7 @@ TEST_F(ResourceSetTest, KindsLeftOutFindNothing)
     EXPECT_EQ(spectrel::GetResources().FindDialog(100), nullptr);
     EXPECT_EQ(spectrel::GetResources().FindToolBar(128), nullptr);
     EXPECT_EQ(spectrel::GetResources().FindIcon(128), nullptr);
+    EXPECT_EQ(spectrel::GetResources().FindDesktopTexts(129), nullptr);
     EXPECT_TRUE(spectrel::GetResources().FindAccelerators(128).empty());
 }
 

@@ -7,6 +7,7 @@
 
 #include "framework/base/conversation_folder.h"
 #include "framework/base/conversation_frame.h"
+#include "framework/base/desktop_entry_value.h"
 #include "framework/ui/application/shell_registration.h"
 
 #include <QDeadlineTimer>
@@ -34,7 +35,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -85,6 +88,33 @@ std::vector<std::string> WaitForInstanceSockets(const std::string& folder)
     if (!QTest::qWaitFor([&folder] { return !spectrel::conversation::ListInstanceSockets(folder).empty(); }, kWaitMs))
         return {};
     return spectrel::conversation::ListInstanceSockets(folder);
+}
+
+std::string ReadText(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll().toStdString();
+}
+
+// The keys of an entry's group but those that name where the program is:
+// the installed entry runs spectrel-shell by name and names the installed
+// program, the user's names those that wrote it.
+std::map<std::string, std::string> KeysBesidesPaths(const std::string& entry, const std::string& group)
+{
+    std::map<std::string, std::string> keys = spectrel::ReadDesktopGroup(entry, group);
+    std::erase_if(keys, [](const auto& key) {
+        return key.first == "Exec" || key.first == "X-Spectrel-DefaultIcon" || key.first.ends_with("-Command");
+    });
+    return keys;
+}
+
+// The <mime-type> element of a MIME package, as written.
+std::string MimeTypeElement(const std::string& package)
+{
+    const std::size_t begin = package.find("<mime-type ");
+    const std::size_t end = package.find("</mime-type>");
+    return begin < end && end != std::string::npos ? package.substr(begin, end - begin) : "";
 }
 
 class ShellProgramTest : public testing::Test {
@@ -182,11 +212,29 @@ TEST_F(ShellProgramTest, RegistrationAsTheDesktopToolsAndQtSeeIt)
     const QMimeDatabase mime;
     EXPECT_EQ(mime.mimeTypeForFile(spectrum).name(), "application/x-spectrel.document");
     EXPECT_TRUE(mime.mimeTypeForName("application/x-spectrel.document").inherits("text/plain"));
+    EXPECT_EQ(mime.mimeTypeForName("application/x-spectrel.document").comment().toStdString(), "FTIR spectrum (ASCII)");
     if (!QStandardPaths::findExecutable("gio").isEmpty()) {
         // GLib sniffs the content against the PGP types' own rule.
         EXPECT_EQ(Run("gio", {"info", "-a", "standard::content-type", signature}, &output), 0);
         EXPECT_TRUE(output.contains("application/pgp-signature")) << output.toStdString();
     }
+}
+
+// The user's entry and MIME package take the installed ones' place, so the
+// menu and the file managers must read the same texts in them.
+TEST_F(ShellProgramTest, TheUsersFilesSayWhatTheInstalledOnesSay)
+{
+    ASSERT_EQ(Run(SPECTREL_PROGRAM, {"/Register", Path("x.asc")}), 0);
+    const std::string installed = ReadText(SPECTREL_INSTALLED_ENTRY);
+    const std::string users = ReadText(Entry());
+    for (const char* group : {"Desktop Entry", "Desktop Action Print"}) {
+        const auto installedKeys = KeysBesidesPaths(installed, group);
+        ASSERT_TRUE(installedKeys.count("Name")) << group;
+        EXPECT_EQ(KeysBesidesPaths(users, group), installedKeys) << group;
+    }
+    const std::string installedType = MimeTypeElement(ReadText(SPECTREL_INSTALLED_MIME_PACKAGE));
+    ASSERT_NE(installedType.find("<comment>"), std::string::npos);
+    EXPECT_EQ(MimeTypeElement(ReadText(Path("data/mime/packages/spectrel-document.xml"))), installedType);
 }
 
 TEST_F(ShellProgramTest, ASecondStartRewritesNothing)
@@ -223,7 +271,7 @@ TEST_F(ShellProgramTest, AFailedWriteSkipsTheRest)
     Write("data/applications");  // a file where the folder should be
     spectrel::ShellRegistrationNames names;
     names.fileTypeId = "Spectrel.Document";
-    names.fileTypeName = "Spectrel.Document";
+    names.texts = {"Spectrel", "", "Spectrel.Document", "", "Spectrel.Document"};
     names.extension = ".asc";
     names.programPath = "/usr/bin/spectrel";
     names.shellToolPath = "/usr/bin/spectrel-shell";

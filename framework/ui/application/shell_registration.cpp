@@ -81,9 +81,8 @@ QString DesktopEntryPath(const RegistrationFolders& folders, const ShellRegistra
 
 QString DocumentIconPath(const RegistrationFolders& folders, const ShellRegistrationNames& names)
 {
-    QString icon = QString::fromStdString(MimeTypeName(names.fileTypeId));
-    icon.replace('/', '-');
-    return folders.dataHome + "/icons/hicolor/48x48/mimetypes/" + icon + ".png";
+    return folders.dataHome + "/icons/hicolor/48x48/mimetypes/" +
+           QString::fromStdString(MimeIconName(names.fileTypeId)) + ".png";
 }
 
 QString MimeAppsPath(const RegistrationFolders& folders)

@@ -46,6 +46,16 @@ bool RemoveProfile(const CString& company, const CString& application)
     return !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
 }
 
+// The desktop's texts of the document type, as the installed files hold
+// them; a program without them is named by its title and the type's name.
+spectrel::ShellRegistrationTexts RegistrationTexts(unsigned typeResourceId, const CString& appName,
+                                                   const CString& typeName)
+{
+    if (const spectrel::DesktopTexts* texts = spectrel::GetResources().FindDesktopTexts(typeResourceId))
+        return {texts->name, texts->genericName, texts->comment, texts->keywords, texts->typeComment};
+    return {appName.Str(), "", typeName.Str(), "", typeName.Str()};
+}
+
 }  // namespace
 
 void CWinApp::ResetShellState()
@@ -168,8 +178,8 @@ bool CWinApp::RegisterShellFileTypes(bool)
     docTemplate.GetDocString(extension, CDocTemplate::filterExt);
     spectrel::ShellRegistrationNames names;
     names.fileTypeId = typeId.Str();
-    names.fileTypeName = typeName.Str();
     names.extension = extension.Str();
+    names.texts = RegistrationTexts(docTemplate.GetResourceId(), m_pszAppName, typeName);
     names.programPath = QCoreApplication::applicationFilePath().toStdString();
     names.shellToolPath = (QCoreApplication::applicationDirPath() + "/spectrel-shell").toStdString();
     return spectrel::WriteShellRegistration(names, spectrel::LoadIcon(docTemplate.GetResourceId()),

@@ -18,6 +18,7 @@ constexpr int kGlobWeight = 60;
 // so it is the one menu entry.
 constexpr const char* kApplicationIcon = "spectrel";
 constexpr const char* kCategories = "Science;Chemistry;";
+constexpr const char* kWindowClass = "spectrel";
 
 constexpr const char* kDefaultGroup = "[Default Applications]";
 constexpr const char* kAddedGroup = "[Added Associations]";
@@ -85,6 +86,15 @@ std::string MimeTypeName(const std::string& fileTypeId)
     return "application/x-" + Lower(fileTypeId);
 }
 
+std::string MimeIconName(const std::string& fileTypeId)
+{
+    std::string name = MimeTypeName(fileTypeId);
+    for (char& ch : name)
+        if (ch == '/')
+            ch = '-';
+    return name;
+}
+
 std::string DesktopEntryName(const std::string& fileTypeId)
 {
     std::string name = Lower(fileTypeId);
@@ -113,13 +123,15 @@ std::string MimePackageXml(const ShellRegistrationNames& names)
 {
     // The glob outweighs text/plain; no content rule of our own, so that a
     // file the PGP types' "-----BEGIN PGP" rule claims can still be told
-    // apart by a reader that sniffs.
+    // apart by a reader that sniffs. The icon is the one the registration
+    // writes under the type's name.
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
         << "  <mime-type type=\"" << spectrel::EscapeXml(MimeTypeName(names.fileTypeId)) << "\">\n"
-        << "    <comment>" << spectrel::EscapeXml(names.fileTypeName) << "</comment>\n"
+        << "    <comment>" << spectrel::EscapeXml(names.texts.typeComment) << "</comment>\n"
         << "    <sub-class-of type=\"text/plain\"/>\n"
+        << "    <icon name=\"" << spectrel::EscapeXml(MimeIconName(names.fileTypeId)) << "\"/>\n"
         << "    <glob pattern=\"*" << spectrel::EscapeXml(names.extension) << "\" weight=\"" << kGlobWeight << "\"/>\n"
         << "  </mime-type>\n"
         << "</mime-info>\n";
@@ -151,13 +163,18 @@ std::string DesktopEntryText(const ShellRegistrationNames& names)
     entry << "[Desktop Entry]\n"
           << "Version=1.4\n"
           << "Type=Application\n"
-          << "Name=Spectrel\n"
-          << "Comment=" << EscapeDesktopValue(names.fileTypeName) << "\n"
+          << "Name=" << EscapeDesktopValue(names.texts.name) << "\n";
+    if (!names.texts.genericName.empty())
+        entry << "GenericName=" << EscapeDesktopValue(names.texts.genericName) << "\n";
+    entry << "Comment=" << EscapeDesktopValue(names.texts.comment) << "\n"
           << "Icon=" << kApplicationIcon << "\n"
           << "Exec=" << run << " open %f\n"
           << "Terminal=false\n"
           << "MimeType=" << MimeTypeName(names.fileTypeId) << ";\n"
-          << "Categories=" << kCategories << "\n"
+          << "Categories=" << kCategories << "\n";
+    if (!names.texts.keywords.empty())
+        entry << "Keywords=" << EscapeDesktopValue(names.texts.keywords) << "\n";
+    entry << "StartupWMClass=" << kWindowClass << "\n"
           << "Actions=Print;\n"
           << "X-Spectrel-DefaultIcon=" << EscapeDesktopValue(names.programPath) << ",1\n";
     for (const ShellVerb& verb : kShellVerbs)

@@ -8,8 +8,9 @@
 //   - a desktop entry whose Exec runs the shell's side of the conversation
 //     for each verb, with extra X- keys holding each verb's command (the
 //     program path followed by " /dde") and its conversation text. It bears
-//     the installed entry's name (spectrel-document.desktop), icon name and
-//     categories, so that it shadows that entry: one Spectrel in the menu;
+//     the installed entry's file name (spectrel-document.desktop), texts,
+//     icon name, categories and window class, so that it shadows that
+//     entry: one Spectrel in the menu, described as the installed one is;
 //   - the type's default application in mimeapps.list.
 // Pure text: the caller decides where it goes.
 
@@ -17,18 +18,31 @@
 
 namespace spectrel {
 
+// What the desktop shows: the texts of the installed files, so that the
+// user's files that shadow them read the same.
+struct ShellRegistrationTexts {
+    std::string name;         // the entry's Name
+    std::string genericName;  // its GenericName; left out when empty
+    std::string comment;      // its Comment
+    std::string keywords;     // its Keywords, ";"-separated; left out when empty
+    std::string typeComment;  // the MIME type's comment
+};
+
 struct ShellRegistrationNames {
     std::string fileTypeId;     // "Spectrel.Document"
-    std::string fileTypeName;   // the comment shown for the type
     std::string extension;      // ".asc"
     std::string programPath;    // the program that serves the conversation
     std::string shellToolPath;  // the shell's side (spectrel-shell)
     std::string entryPath;      // where the desktop entry itself lives
+    ShellRegistrationTexts texts;
 };
 
 // "application/x-" and the file-type id in lower case:
 // "application/x-spectrel.document" ("." is allowed in a subtype).
 std::string MimeTypeName(const std::string& fileTypeId);
+// The type's icon name, as the icon theme looks it up: the MIME type with
+// "/" as "-" ("application-x-spectrel.document").
+std::string MimeIconName(const std::string& fileTypeId);
 // The desktop entry's file name: the id in lower case, dots as dashes.
 std::string DesktopEntryName(const std::string& fileTypeId);
 
