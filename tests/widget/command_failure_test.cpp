@@ -31,10 +31,7 @@ namespace {
 // Open or Save As handler; later requests go to the hooks below.
 class FailingFileDialog : public spectrel::ForwardingUiHooks {
 public:
-    FailingFileDialog(CWinApp& app, std::function<void()> raise)
-        : ForwardingUiHooks(app), m_raise(std::move(raise))
-    {
-    }
+    FailingFileDialog(CWinApp& app, std::function<void()> raise) : ForwardingUiHooks(app), m_raise(std::move(raise)) {}
     bool PromptFileName(CString& fileName, const CFileDialogRequest& request, QWidget* parent) override
     {
         if (auto raise = std::exchange(m_raise, nullptr))
@@ -63,8 +60,7 @@ const FailureCase kFailures[] = {
     {"invalid argument", [] { throw CInvalidArgException(); }, "Command failed."},
     {"file failure naming its file", [] { throw CFileException(CFileException::accessDenied, EACCES, "/d/x.asc"); },
      "Access to /d/x.asc was denied."},
-    {"file failure naming no file", [] { throw CFileException(CFileException::hardIO, EIO, ""); },
-     "Command failed."},
+    {"file failure naming no file", [] { throw CFileException(CFileException::hardIO, EIO, ""); }, "Command failed."},
     {"already reported", [] { throw CUserException(); }, std::nullopt},
     {"a library failure", [] { throw std::runtime_error("vector too long"); }, "Command failed."},
     {"not a std::exception", [] { throw 7; }, "Command failed."},
@@ -98,8 +94,8 @@ protected:
 TEST_P(CommandFailureTest, IsReportedOnceAndTheProgramGoesOn)
 {
     const FailureCase& c = GetParam();
-    const std::vector<std::string> expected = c.message ? std::vector<std::string> {*c.message}
-                                                        : std::vector<std::string> {};
+    const std::vector<std::string> expected =
+        c.message ? std::vector<std::string> {*c.message} : std::vector<std::string> {};
     const std::string path = Write("kept.asc", "header\n#DATA\n1\n2\n3\n");
     auto* document = dynamic_cast<CSpectrelDoc*>(theApp.OpenDocumentFile(path.c_str()));
     ASSERT_NE(document, nullptr);
