@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QObject>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <sys/socket.h>
@@ -397,6 +398,23 @@ TEST_F(ShellConversationTest, TheSocketIsPrivate)
     struct stat info {};
     ASSERT_EQ(::lstat(conv::SocketFolder().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// A peer that hangs up right after its execute, without waiting for the
+// answer, still has the command carried out: what it sent is read before
+// the connection goes.
+TEST_F(ShellConversationTest, AnExecuteIsCarriedOutWhenThePeerHangsUpAtOnce)
+{
+    const std::string given = Write("given.asc");
+    const bool initiated = BesideTheLoop([&] {
+        RawConnection connection;
+        connection.Send(conv::Kind::Initiate, conv::InitiateBody(Application(), conv::kTopic));
+        const bool answered = connection.Receives(conv::Kind::Ack);
+        connection.Send(conv::Kind::Execute, "[open(\"" + given + "\")]");
+        return answered;
+    });
+    EXPECT_TRUE(initiated);
+    EXPECT_TRUE(QTest::qWaitFor([] { return DocumentCount() == 1; }, kEventDeadlineMs));
 }
 
 TEST_F(ShellConversationTest, DroppedFilesOpenInOrderAndAFailureLeavesTheRest)
