@@ -20,8 +20,11 @@
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QMetaObject>
 #include <QMimeData>
+#include <QObject>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <sys/socket.h>
@@ -29,6 +32,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -223,26 +227,154 @@ TEST_P(ConversationTest, AnswersAsTheNamesAndLimitsSay)
 
 INSTANTIATE_TEST_SUITE_P(Table, ConversationTest, testing::ValuesIn(kConversations), SPECTREL_CASE_NAMES);
 
+// A connection of the test's own to the program, message by message; an
+// answer is awaited until kEventDeadlineMs.
+class RawConnection {
+public:
+    RawConnection() : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const std::string path = conv::InstanceSocketPath(conv::SocketFolder(), ::getpid());
+        std::strcpy(address.sun_path, path.c_str());
+        if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        timeval timeout {kEventDeadlineMs / 1000, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    }
+    ~RawConnection()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    void SendBytes(const std::string& bytes) { (void)::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    void Send(conv::Kind kind, const std::string& body) { SendBytes(conv::EncodeFrame(kind, body)); }
+    // Whether the next message that comes is of `kind`.
+    bool Receives(conv::Kind kind)
+    {
+        conv::Message message;
+        for (;;) {
+            if (m_reader.Next(message) == conv::FrameReader::Status::Ready)
+                return message.kind == kind;
+            char buffer[512];
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return false;
+            m_reader.Append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    // Whether the program closes the connection without a word.
+    bool ClosedUnanswered()
+    {
+        char answer[16];
+        return ::recv(m_fd, answer, sizeof answer, 0) == 0;
+    }
+
+private:
+    int m_fd;
+    conv::FrameReader m_reader;
+};
+
 // A raw connection that sends `bytes` and answers whether the server then
 // closed it without a word.
 bool ClosedAfter(const std::string& bytes)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const std::string path = conv::InstanceSocketPath(conv::SocketFolder(), ::getpid());
-    std::strcpy(address.sun_path, path.c_str());
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
+    RawConnection connection;
+    if (!connection.IsOpen())
         return false;
+    connection.SendBytes(bytes);
+    return connection.ClosedUnanswered();
+}
+
+// Every message box is recorded by the hooks below it and then stays up, a
+// modal window over the main window whose events are handled in a loop of
+// its own, until the test closes it. (The loop is not QDialog::exec: an
+// earlier test's exit of the program leaves Qt's quit flag set, and exec
+// would return at once.)
+class HeldMessageBox : public spectrel::ForwardingUiHooks {
+public:
+    using ForwardingUiHooks::ForwardingUiHooks;
+    int ShowMessage(const CString& caption, const CString& text) override
+    {
+        const int answer = ForwardingUiHooks::ShowMessage(caption, text);
+        QDialog box(theApp.GetMainWnd()->GetWidget());
+        box.setModal(true);
+        box.show();
+        m_box = &box;
+        m_shown.set_value();
+        while (box.isVisible())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        m_box = nullptr;
+        return answer;
     }
-    (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    timeval timeout {5, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    char answer[16];
-    const ssize_t n = ::recv(fd, answer, sizeof answer, 0);
-    ::close(fd);
-    return n == 0;
+    // Ready once a box has come up.
+    std::future<void> Shown() { return m_shown.get_future(); }
+    // Closes the open box; called from any thread.
+    void Close()
+    {
+        QMetaObject::invokeMethod(&m_closer, [this] {
+            if (m_box)
+                m_box->reject();
+        });
+    }
+
+private:
+    QObject m_closer;  // lives on the program's thread
+    QDialog* m_box = nullptr;
+    std::promise<void> m_shown;
+};
+
+// An open that fails shows its message box; an execute that comes on the
+// same connection meanwhile is acknowledged under the box and ignored, and
+// the terminate is answered once the failed open has ended.
+TEST_F(ShellConversationTest, AnExecuteOnTheSameConnectionUnderAMessageBoxIsAcknowledgedAndIgnored)
+{
+    const std::string given = Write("given.asc");
+    HeldMessageBox box(theApp);
+    std::future<void> shown = box.Shown();
+    struct Answers {
+        bool initiated = false;
+        bool firstAcknowledged = false;
+        bool boxShown = false;
+        bool secondAcknowledgedUnderTheBox = false;
+        bool terminated = false;
+    };
+    const Answers answers = BesideTheLoop([&] {
+        Answers got;
+        RawConnection connection;
+        connection.Send(conv::Kind::Initiate, conv::InitiateBody(Application(), conv::kTopic));
+        got.initiated = connection.Receives(conv::Kind::Ack);
+        connection.Send(conv::Kind::Execute, "[open(\"" + Missing() + "\")]");
+        got.firstAcknowledged = connection.Receives(conv::Kind::Ack);
+        got.boxShown = shown.wait_for(std::chrono::milliseconds(kEventDeadlineMs)) == std::future_status::ready;
+        connection.Send(conv::Kind::Execute, "[open(\"" + given + "\")]");
+        got.secondAcknowledgedUnderTheBox = connection.Receives(conv::Kind::Ack);
+        connection.Send(conv::Kind::Terminate, "");
+        box.Close();
+        got.terminated = connection.Receives(conv::Kind::Terminate);
+        return got;
+    });
+    EXPECT_TRUE(answers.initiated);
+    EXPECT_TRUE(answers.firstAcknowledged);
+    EXPECT_TRUE(answers.boxShown);
+    EXPECT_TRUE(answers.secondAcknowledgedUnderTheBox);
+    EXPECT_TRUE(answers.terminated);
+    EXPECT_EQ(DocumentCount(), 0u) << "the execute under the box was carried out";
+    ASSERT_EQ(m_messages->Messages().size(), 1u);
+    EXPECT_EQ(m_messages->Messages().front().text, CString((Missing() + " was not found.").c_str()));
+
+    // Once the box has gone, the next execute is carried out.
+    EXPECT_EQ(BesideTheLoop(
+                  [&] { return spectrel::shell::Converse(SocketPath(), Application(), "[open(\"" + given + "\")]"); }),
+              Outcome::Done);
+    EXPECT_EQ(DocumentCount(), 1u);
 }
 
 TEST_F(ShellConversationTest, BadFramesCloseTheConnection)
@@ -266,6 +398,23 @@ TEST_F(ShellConversationTest, TheSocketIsPrivate)
     struct stat info {};
     ASSERT_EQ(::lstat(conv::SocketFolder().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// A peer that hangs up right after its execute, without waiting for the
+// answer, still has the command carried out: what it sent is read before
+// the connection goes.
+TEST_F(ShellConversationTest, AnExecuteIsCarriedOutWhenThePeerHangsUpAtOnce)
+{
+    const std::string given = Write("given.asc");
+    const bool initiated = BesideTheLoop([&] {
+        RawConnection connection;
+        connection.Send(conv::Kind::Initiate, conv::InitiateBody(Application(), conv::kTopic));
+        const bool answered = connection.Receives(conv::Kind::Ack);
+        connection.Send(conv::Kind::Execute, "[open(\"" + given + "\")]");
+        return answered;
+    });
+    EXPECT_TRUE(initiated);
+    EXPECT_TRUE(QTest::qWaitFor([] { return DocumentCount() == 1; }, kEventDeadlineMs));
 }
 
 TEST_F(ShellConversationTest, DroppedFilesOpenInOrderAndAFailureLeavesTheRest)

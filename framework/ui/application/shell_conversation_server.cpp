@@ -10,6 +10,8 @@
 #include <strings.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace spectrel {
 
@@ -41,6 +43,11 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 struct ShellConversationServer::Conversation {
     conv::FrameReader reader;
     bool initiated = false;
+    // One of this connection's commands is being carried out; what comes in
+    // meanwhile is read by a nested OnReadyRead.
+    bool busy = false;
+    // A message read while busy that waits for the command's end.
+    std::optional<conv::Message> held;
 };
 
 ShellConversationServer::ShellConversationServer(QObject* parent, const CString& application, CommandHandler onCommand,
@@ -84,7 +91,11 @@ void ShellConversationServer::OnNewConnection()
         }
         m_conversations[socket] = std::make_unique<Conversation>();
         connect(socket, &QObject::destroyed, this, [this, socket] { m_conversations.erase(socket); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        // Queued, so that a command's nested event loop (its message box)
+        // still hears what comes in on this connection: a socket does not
+        // raise readyRead again while its own readyRead is being handled.
+        connect(
+            socket, &QLocalSocket::readyRead, socket, [this, socket] { OnReadyRead(socket); }, Qt::QueuedConnection);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)
             OnReadyRead(socket);
@@ -101,19 +112,34 @@ void ShellConversationServer::OnReadyRead(QLocalSocket* socket)
     Conversation* state = found->second.get();
     conv::Message message;
     for (;;) {
-        conv::FrameReader::Status status = state->reader.Next(message);
-        // Bytes that came in while a command ran nested event loops raise
-        // no second readyRead: they are read here.
-        if (status == conv::FrameReader::Status::Incomplete && socket->bytesAvailable() > 0) {
-            const QByteArray bytes = socket->readAll();
-            state->reader.Append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            status = state->reader.Next(message);
+        if (state->held) {
+            if (state->busy)
+                return;
+            message = std::move(*state->held);
+            state->held.reset();
+        } else {
+            conv::FrameReader::Status status = state->reader.Next(message);
+            // What the socket holds is read once the frames read so far are
+            // used up.
+            if (status == conv::FrameReader::Status::Incomplete && socket->bytesAvailable() > 0) {
+                const QByteArray bytes = socket->readAll();
+                state->reader.Append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+                status = state->reader.Next(message);
+            }
+            if (status == conv::FrameReader::Status::Incomplete)
+                return;
+            if (status != conv::FrameReader::Status::Ready) {
+                socket->abort();
+                socket->deleteLater();
+                return;
+            }
         }
-        if (status == conv::FrameReader::Status::Incomplete)
-            return;
-        if (status != conv::FrameReader::Status::Ready) {
-            socket->abort();
-            socket->deleteLater();
+        // While a command of this connection runs, only an execute that
+        // comes under a modal window is answered (and ignored) at once;
+        // the rest, the terminate among them, waits for the command's end,
+        // whose completion the terminate's answer tells.
+        if (state->busy && (message.kind != conv::Kind::Execute || m_mayExecute())) {
+            state->held = std::move(message);
             return;
         }
         switch (message.kind) {
@@ -137,12 +163,15 @@ void ShellConversationServer::OnReadyRead(QLocalSocket* socket)
             if (message.body.size() >= conv::kMaxCommandChars)
                 break;
             Send(socket, conv::Kind::Ack, "");
-            if (m_mayExecute())
-                m_onCommand(CString(message.body.data(), message.body.size()));
+            if (!m_mayExecute())
+                break;
+            state->busy = true;
+            m_onCommand(CString(message.body.data(), message.body.size()));
             // The command may have run nested event loops that closed this
             // connection or ended the program's main window.
             if (!alive || !self)
                 return;
+            state->busy = false;
             break;
         case conv::Kind::Terminate:
             Send(socket, conv::Kind::Terminate, "");

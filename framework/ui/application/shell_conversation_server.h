@@ -12,7 +12,11 @@
 //              text of kMaxCommandChars characters or more: dropped, no
 //              acknowledgement; otherwise acknowledged at once, then handed
 //              to the command handler only while `mayExecute` says so (no
-//              modal window is up)
+//              modal window is up). This holds also for one that comes on
+//              the connection while its previous command still runs (shows
+//              a message box): acknowledged and ignored under a modal
+//              window; else it, like any other message, waits until that
+//              command has ended
 //   terminate  answered with a terminate, then the connection is closed
 //
 // A connection from a process of another user (SO_PEERCRED), a frame above

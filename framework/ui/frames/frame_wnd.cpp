@@ -6,6 +6,7 @@
 #include "framework/ui/commands/keyboard_indicators.h"
 #include "framework/ui/resources/resource_loading.h"
 #include "framework/ui/commands/status_bar.h"
+#include "framework/ui/dialogs/failure_report.h"
 #include "view.h"
 #include "framework/ui/application/ui_hooks.h"
 #include "framework/ui/application/win_app.h"
@@ -71,7 +72,22 @@ void CFrameWnd::OnDropFiles(const std::vector<CString>& paths)
 
 void CFrameWnd::OnCommand(unsigned nID)
 {
-    const bool ran = AfxIsCommandEnabled(this, nID) && OnCmdMsg(nID, CmdCode::command, nullptr);
+    // The barrier for every command: a failure thrown by an update rule or
+    // a handler ends here with its one message, so it never crosses Qt's
+    // event loop and the program goes on with its documents. The command
+    // may have destroyed this frame: nothing below touches it.
+    bool enabled = false;
+    bool ran = false;
+    try {
+        enabled = AfxIsCommandEnabled(this, nID);
+        ran = enabled && OnCmdMsg(nID, CmdCode::command, nullptr);
+    } catch (const std::exception& failure) {
+        ran = enabled;
+        ReportCommandException(&failure);
+    } catch (...) {
+        ran = enabled;
+        ReportCommandException(nullptr);
+    }
     spectrel::CurrentUiHooks().CommandDelivered(nID, ran);
 }
 

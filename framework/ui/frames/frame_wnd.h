@@ -8,7 +8,8 @@
 // command (PostCommand): it runs from the event loop once the sender has
 // finished with its event, since a command may destroy the window that sent
 // it. When it runs, OnCommand asks the command's update rule first and drops
-// a disabled command silently.
+// a disabled command silently; a failure thrown inside the command is
+// reported there (ReportCommandException) and goes no further.
 
 #include "framework/ui/commands/menu.h"
 #include "framework/ui/commands/posted_calls.h"
@@ -49,7 +50,7 @@ public:
 
     bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
     // Carries out `nID` now: its update rule first, a disabled command is
-    // dropped.
+    // dropped; a failure thrown inside shows its message and ends here.
     void OnCommand(unsigned nID);
     // Queues OnCommand(nID) for the event loop; dropped if this frame has
     // gone by then.

@@ -19,3 +19,13 @@ std::optional<CString> SelectFailureText(const std::exception& failure, const CS
     }
     return defaultText;
 }
+
+std::optional<CString> SelectCommandFailureText(const std::exception& failure, const CString& defaultText)
+{
+    if (dynamic_cast<const CUserException*>(&failure))
+        return std::nullopt;
+    if (const auto* fileFailure = dynamic_cast<const CFileException*>(&failure))
+        if (!fileFailure->m_strFileName.IsEmpty())
+            return fileFailure->GetErrorMessage();
+    return defaultText;
+}
