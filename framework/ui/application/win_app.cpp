@@ -1,6 +1,7 @@
 #include "win_app.h"
 
 #include "doc_template.h"
+#include "exit_during_run.h"
 #include "framework/ui/frames/frame_wnd.h"
 #include "framework/ui/printing/app_printing.h"
 #include "framework/ui/dialogs/message_box.h"
@@ -121,6 +122,8 @@ int CWinApp::ExitInstance()
 
 int CWinApp::Run()
 {
+    // Made once start-up has set up what the profile's writing uses.
+    const spectrel::ExitDuringRun exitDuringRun([this] { OnExitDuringRun(); });
     QApplication::exec();
     return ExitInstance();
 }
@@ -174,6 +177,13 @@ void CWinApp::OnTerminationSignal()
         OnAppExit();
     else
         QCoreApplication::exit(0);
+}
+
+void CWinApp::OnExitDuringRun()
+{
+    m_pShellServer.reset();
+    if (!m_bSkipProfileSave)
+        SaveStdProfileSettings();
 }
 
 int AfxWinMain(CWinApp& app, int argc, char** argv)
