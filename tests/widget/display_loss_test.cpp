@@ -46,8 +46,8 @@ testing::AssertionResult RunXdotool(const QString& display, const QStringList& a
         return testing::AssertionFailure() << "xdotool " << args.join(' ').toStdString() << " did not end";
     }
     if (xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0)
-        return testing::AssertionFailure() << "xdotool " << args.join(' ').toStdString() << ": "
-                                           << xdotool.readAllStandardError().toStdString();
+        return testing::AssertionFailure()
+               << "xdotool " << args.join(' ').toStdString() << ": " << xdotool.readAllStandardError().toStdString();
     return testing::AssertionSuccess();
 }
 
@@ -90,22 +90,22 @@ TEST_P(DisplayLossTest, EndsWithItsOwnStatusAndItsProfileWritten)
     program.start(QStringLiteral(SPECTREL_PROGRAM), {document});
     ASSERT_TRUE(program.waitForStarted(kWaitMs));
 
-    ASSERT_TRUE(RunXdotool(server.Display(), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                              QStringLiteral("opened.asc")}))
+    ASSERT_TRUE(RunXdotool(server.Display(),
+                           {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                            QStringLiteral("--name"), QStringLiteral("opened.asc")}))
         << program.readAllStandardError().toStdString();
     const DisplayLossCase& loss = GetParam();
     if (*loss.keys) {
         const QStringList keys = QString::fromLatin1(loss.keys).split(QLatin1Char(' '));
+        ASSERT_TRUE(
+            RunXdotool(server.Display(),
+                       QStringList {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), QStringLiteral("opened.asc"),
+                                    QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key")} +
+                           keys));
         ASSERT_TRUE(RunXdotool(server.Display(),
-                               QStringList {QStringLiteral("search"), QStringLiteral("--sync"),
-                                            QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                            QStringLiteral("opened.asc"), QStringLiteral("windowfocus"),
-                                            QStringLiteral("--sync"), QStringLiteral("key")}
-                                   + keys));
-        ASSERT_TRUE(RunXdotool(server.Display(), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                  QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                  QString::fromLatin1(loss.windowShown)}));
+                               {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--name"), QString::fromLatin1(loss.windowShown)}));
     }
     server.Kill();
 

@@ -49,8 +49,8 @@ PrivateXServer::PrivateXServer()
     posix_spawn_file_actions_adddup2(&actions, fds[1], kDisplayFd);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const std::string fdText = std::to_string(kDisplayFd);
-    const char* args[] = {"Xvfb",   "-displayfd", fdText.c_str(), "-nolisten", "tcp", "-screen", "0",
-                          "800x600x24", nullptr};
+    const char* args[] = {"Xvfb",    "-displayfd", fdText.c_str(), "-nolisten", "tcp",
+                          "-screen", "0",          "800x600x24",   nullptr};
     const int spawned = ::posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(args), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
