@@ -79,7 +79,9 @@ void PrivateXServer::Kill()
 {
     if (m_pid <= 0)
         return;
-    ::kill(m_pid, SIGKILL);
+    // SIGTERM: the server drops its clients at once and removes its lock
+    // file and socket.
+    ::kill(m_pid, SIGTERM);
     int status = 0;
     while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }

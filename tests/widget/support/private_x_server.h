@@ -21,7 +21,8 @@ public:
     const QString& Error() const { return m_error; }
     // The display's name for DISPLAY, e.g. ":5".
     const QString& Display() const { return m_display; }
-    // Kills the server at once, as a crash would, and waits for its end.
+    // Ends the server, which breaks its clients' connections, and waits for
+    // its end.
     void Kill();
 
 private:
