@@ -4,8 +4,9 @@
 // opened is in the recent-file list), and neither its conversation socket,
 // a settings lock or temporary file, nor a core is left. Each case starts
 // the real program on an Xvfb of its own and kills that server by its
-// process id once the program's window shows, in the main loop and with a
-// modal dialog's loop running.
+// process id once the program's window shows: in the main loop, with a
+// modal dialog's loop running, and under the message box of a start-up
+// whose file is missing (before the loop, where nothing is written).
 
 #include "support/app_fixture.h"
 #include "support/private_x_server.h"
@@ -22,13 +23,14 @@ namespace {
 
 constexpr int kWaitMs = kEventDeadlineMs;
 
-QStringList FilesUnder(const QString& folder, const QString& pattern)
+// The files under `folder` that match `pattern`, one blank between them.
+std::string FilesUnder(const QString& folder, const QString& pattern)
 {
     QStringList files;
     QDirIterator it(folder, {pattern}, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
-    return files;
+    return files.join(QLatin1Char(' ')).toStdString();
 }
 
 // Runs xdotool on `display` to its end; false, with its message, when it
@@ -53,11 +55,19 @@ testing::AssertionResult RunXdotool(const QString& display, const QStringList& a
 
 struct DisplayLossCase {
     const char* name;
+    // The file named on the command line, copied from the sample when it is
+    // to open, and the window that shows once the program has started.
+    const char* file;
+    bool fileExists;
+    const char* firstWindow;
     // Keys pressed in the program's window before the display goes (one
     // blank between keys), and the window they bring up (empty: none, the
     // main loop runs).
     const char* keys;
     const char* windowShown;
+    // Whether the loop ran: the profile is then written with the file in
+    // its recent-file list; before it, nothing is written.
+    bool profileWritten;
 };
 
 class DisplayLossTest : public ::testing::TestWithParam<DisplayLossCase> {};
@@ -71,8 +81,11 @@ TEST_P(DisplayLossTest, EndsWithItsOwnStatusAndItsProfileWritten)
     const QString runtime = home.filePath(QStringLiteral("runtime"));
     ASSERT_TRUE(QDir().mkpath(runtime));
     ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QString document = home.filePath(QStringLiteral("opened.asc"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SPECTREL_EXAMPLES_DIR "/sample.asc"), document));
+    const DisplayLossCase& loss = GetParam();
+    const QString document = home.filePath(QString::fromLatin1(loss.file));
+    if (loss.fileExists) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SPECTREL_EXAMPLES_DIR "/sample.asc"), document));
+    }
 
     PrivateXServer server;
     ASSERT_TRUE(server.IsRunning()) << server.Error().toStdString();
@@ -92,15 +105,14 @@ TEST_P(DisplayLossTest, EndsWithItsOwnStatusAndItsProfileWritten)
 
     ASSERT_TRUE(RunXdotool(server.Display(),
                            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                            QStringLiteral("--name"), QStringLiteral("opened.asc")}))
+                            QStringLiteral("--name"), QString::fromLatin1(loss.firstWindow)}))
         << program.readAllStandardError().toStdString();
-    const DisplayLossCase& loss = GetParam();
     if (*loss.keys) {
         const QStringList keys = QString::fromLatin1(loss.keys).split(QLatin1Char(' '));
         ASSERT_TRUE(
             RunXdotool(server.Display(),
                        QStringList {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QStringLiteral("opened.asc"),
+                                    QStringLiteral("--name"), QString::fromLatin1(loss.firstWindow),
                                     QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key")} +
                            keys));
         ASSERT_TRUE(RunXdotool(server.Display(),
@@ -113,20 +125,26 @@ TEST_P(DisplayLossTest, EndsWithItsOwnStatusAndItsProfileWritten)
     const std::string errors = program.readAllStandardError().toStdString();
     ASSERT_EQ(program.exitStatus(), QProcess::NormalExit) << "signal " << program.exitCode() << ": " << errors;
     EXPECT_EQ(program.exitCode(), spectrel::kExitDuringRunStatus) << errors;
-    const QStringList profiles = FilesUnder(config, QStringLiteral("Spectrel.ini*"));
-    ASSERT_EQ(profiles.size(), 1) << profiles.join(' ').toStdString();
-    EXPECT_TRUE(profiles.front().endsWith(QStringLiteral("/Spectrel.ini")));
-    QFile profile(profiles.front());
+    EXPECT_EQ(FilesUnder(home.path(), QStringLiteral("*.lock")), "");
+    EXPECT_EQ(FilesUnder(runtime, QStringLiteral("*")), "");
+    EXPECT_EQ(FilesUnder(home.path(), QStringLiteral("core*")), "");
+    const std::string profiles = FilesUnder(config, QStringLiteral("Spectrel.ini*"));
+    if (!loss.profileWritten) {
+        EXPECT_EQ(profiles, "");
+        return;
+    }
+    // The profile alone, no temporary beside it.
+    const QString profilePath = config + QStringLiteral("/Local AppWizard-Generated Applications/Spectrel.ini");
+    ASSERT_EQ(profiles, profilePath.toStdString());
+    QFile profile(profilePath);
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(profile.readAll().contains(QFile::encodeName(document))) << profiles.front().toStdString();
-    EXPECT_EQ(FilesUnder(home.path(), QStringLiteral("*.lock")), QStringList());
-    EXPECT_EQ(FilesUnder(runtime, QStringLiteral("*")), QStringList());
-    EXPECT_EQ(FilesUnder(home.path(), QStringLiteral("core*")), QStringList());
+    EXPECT_TRUE(profile.readAll().contains(QFile::encodeName(document))) << profiles;
 }
 
 const DisplayLossCase kDisplayLossCases[] = {
-    {"InTheMainLoop", "", ""},
-    {"WithTheAboutBoxOpen", "alt+h a", "About Spectrel"},
+    {"InTheMainLoop", "opened.asc", true, "opened.asc", "", "", true},
+    {"WithTheAboutBoxOpen", "opened.asc", true, "opened.asc", "alt+h a", "About Spectrel", true},
+    {"UnderAStartUpMessageBox", "missing.asc", false, "^Spectrel$", "", "", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ends, DisplayLossTest, ::testing::ValuesIn(kDisplayLossCases),

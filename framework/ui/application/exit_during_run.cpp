@@ -8,24 +8,25 @@ namespace spectrel {
 
 namespace {
 
-// The object of the run in progress; null outside one.
+// The innermost live object; null outside a run.
 ExitDuringRun* g_current = nullptr;
 
 }  // namespace
 
 ExitDuringRun::ExitDuringRun(std::function<void()> onExit) : m_onExit(std::move(onExit))
 {
-    // Registered once: it runs before the handlers and destructors of what
-    // was set up until now.
-    static const bool registered = std::atexit(OnProcessExit) == 0;
-    if (registered && !g_current)
-        g_current = this;
+    // This handler runs before the handlers and destructors of what was set
+    // up until now; without it the object stays out.
+    if (std::atexit(OnProcessExit) != 0)
+        return;
+    m_outer = g_current;
+    g_current = this;
 }
 
 ExitDuringRun::~ExitDuringRun()
 {
     if (g_current == this)
-        g_current = nullptr;
+        g_current = m_outer;
 }
 
 void ExitDuringRun::OnProcessExit()

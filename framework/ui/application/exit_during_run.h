@@ -9,10 +9,11 @@
 //
 // While the object lives, an exit() first calls `onExit`, then ends the
 // process at once with kExitDuringRunStatus: no static destructor runs, so
-// none finds a widget. The first object registers the exit handler, and
-// exit() runs handlers in the reverse order of their registration: what
-// was set up before that object is still there for `onExit`, what was set
-// up later may be gone. One object at a time.
+// none finds a widget. Each object registers an exit handler as it is
+// made, and exit() runs handlers in the reverse order of their
+// registration: what was set up before the object is still there for
+// `onExit`, what was set up later may be gone. Objects nest; the innermost
+// live one answers.
 
 #include <functional>
 
@@ -33,6 +34,7 @@ private:
     static void OnProcessExit();
 
     std::function<void()> m_onExit;
+    ExitDuringRun* m_outer = nullptr;
 };
 
 }  // namespace spectrel

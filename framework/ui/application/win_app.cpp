@@ -13,8 +13,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
+
+#include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -186,6 +189,15 @@ void CWinApp::OnExitDuringRun()
         SaveStdProfileSettings();
 }
 
+void CWinApp::OnExitBeforeRun()
+{
+    if (m_pShellServer) {
+        const QByteArray socket = QFile::encodeName(m_pShellServer->SocketPath());
+        if (!socket.isEmpty())
+            ::unlink(socket.constData());
+    }
+}
+
 int AfxWinMain(CWinApp& app, int argc, char** argv)
 {
     // Qt's own options (-style, -display, ...) leave argv here. The
@@ -194,6 +206,11 @@ int AfxWinMain(CWinApp& app, int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const spectrel::TerminationSignals termination([&app] { app.OnTerminationSignal(); });
+    // Until the loop runs, an exit() (the display gone under a start-up
+    // message box or a print from the command line) ends the program
+    // without writing the profile: what that uses is set up after this
+    // point.
+    const spectrel::ExitDuringRun startUp([&app] { app.OnExitBeforeRun(); });
     app.SetCommandLine(std::vector<CString>(argv, argv + argc));
     app.LoadSysPolicies();
     if (!app.InitInstance()) {

@@ -168,6 +168,11 @@ public:
     // is written as a normal exit writes them. Documents and windows stay:
     // exit() has already ended part of Qt, and the process ends at once.
     void OnExitDuringRun();
+    // The same before the loop runs (a start-up message box, a print from
+    // the command line): only the conversation socket's file goes, removed
+    // through the system, since what Qt and the profile's writing need may
+    // be gone; the profile is left as it was read.
+    void OnExitBeforeRun();
     void OnOpenRecentFile(unsigned nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
