@@ -1,6 +1,7 @@
 #include "win_app.h"
 
 #include "doc_template.h"
+#include "exit_during_run.h"
 #include "framework/ui/frames/frame_wnd.h"
 #include "framework/ui/printing/app_printing.h"
 #include "framework/ui/dialogs/message_box.h"
@@ -12,8 +13,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
+
+#include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -121,6 +125,8 @@ int CWinApp::ExitInstance()
 
 int CWinApp::Run()
 {
+    // Made once start-up has set up what the profile's writing uses.
+    const spectrel::ExitDuringRun exitDuringRun([this] { OnExitDuringRun(); });
     QApplication::exec();
     return ExitInstance();
 }
@@ -176,6 +182,22 @@ void CWinApp::OnTerminationSignal()
         QCoreApplication::exit(0);
 }
 
+void CWinApp::OnExitDuringRun()
+{
+    m_pShellServer.reset();
+    if (!m_bSkipProfileSave)
+        SaveStdProfileSettings();
+}
+
+void CWinApp::OnExitBeforeRun()
+{
+    if (m_pShellServer) {
+        const QByteArray socket = QFile::encodeName(m_pShellServer->SocketPath());
+        if (!socket.isEmpty())
+            ::unlink(socket.constData());
+    }
+}
+
 int AfxWinMain(CWinApp& app, int argc, char** argv)
 {
     // Qt's own options (-style, -display, ...) leave argv here. The
@@ -184,6 +206,11 @@ int AfxWinMain(CWinApp& app, int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const spectrel::TerminationSignals termination([&app] { app.OnTerminationSignal(); });
+    // Until the loop runs, an exit() (the display gone under a start-up
+    // message box or a print from the command line) ends the program
+    // without writing the profile: what that uses is set up after this
+    // point.
+    const spectrel::ExitDuringRun startUp([&app] { app.OnExitBeforeRun(); });
     app.SetCommandLine(std::vector<CString>(argv, argv + argc));
     app.LoadSysPolicies();
     if (!app.InitInstance()) {

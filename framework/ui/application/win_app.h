@@ -51,7 +51,8 @@ public:
     virtual bool InitInstance();
     // Closes every document and the main window; gives the exit status.
     virtual int ExitInstance();
-    // The message loop, then ExitInstance.
+    // The message loop, then ExitInstance; an exit() from inside the loop
+    // ends the program through OnExitDuringRun.
     virtual int Run();
     // The application falls idle: bars are refreshed. Answers whether more
     // idle work is wanted.
@@ -162,6 +163,16 @@ public:
     // SIGTERM or SIGHUP: Exit, once no modal dialog or nested loop is
     // running (a modal dialog is cancelled first).
     void OnTerminationSignal();
+    // The process is ending from inside the loop (exit() with the display
+    // gone, see ExitDuringRun): the conversation socket goes and the profile
+    // is written as a normal exit writes them. Documents and windows stay:
+    // exit() has already ended part of Qt, and the process ends at once.
+    void OnExitDuringRun();
+    // The same before the loop runs (a start-up message box, a print from
+    // the command line): only the conversation socket's file goes, removed
+    // through the system, since what Qt and the profile's writing need may
+    // be gone; the profile is left as it was read.
+    void OnExitBeforeRun();
     void OnOpenRecentFile(unsigned nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
