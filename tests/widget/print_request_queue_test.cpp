@@ -10,6 +10,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <optional>
 
 namespace {
@@ -20,6 +23,7 @@ struct PrintRunCase {
     const char* name;
     QStringList arguments;  // "FILE" stands for the spectrum
     QString defaultQueue;   // the user's default printer (PRINTER); empty: the daemon's
+    rlim_t fileSizeLimit;   // bytes the program may write to one file (a full disk); 0: no limit
     int exitStatus;
     bool lands;  // the job lands on the default test queue
 };
@@ -28,7 +32,8 @@ class PrintRequestRunTest : public QueueTest, public testing::WithParamInterface
 protected:
     // Runs the program in a home of its own, with this program's CUPS
     // daemon; its exit code, or nothing when it did not end normally.
-    std::optional<int> RunProgram(const QStringList& arguments, const QString& defaultQueue, QString& errors)
+    std::optional<int> RunProgram(const QStringList& arguments, const QString& defaultQueue, rlim_t fileSizeLimit,
+                                  QString& errors)
     {
         const QTemporaryDir home;
         if (!home.isValid())
@@ -44,6 +49,13 @@ protected:
         if (!defaultQueue.isEmpty())
             environment.insert(QStringLiteral("PRINTER"), defaultQueue);
         program.setProcessEnvironment(environment);
+        // A write past the limit fails with EFBIG, as one on a full disk does.
+        if (fileSizeLimit)
+            program.setChildProcessModifier([fileSizeLimit] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit {fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
         program.start(QStringLiteral(SPECTREL_PROGRAM), arguments);
         const bool ended = program.waitForFinished(kQueueDeadlineMs);
         errors = QString::fromLocal8Bit(program.readAllStandardError());
@@ -66,18 +78,23 @@ TEST_P(PrintRequestRunTest, ExitsWithWhetherTheQueueTookTheJob)
     arguments.replaceInStrings(QStringLiteral("FILE"), spectrum);
     const qsizetype rejectedBefore = Jobs(kRejectingQueue, true).size();
     QString errors;
-    const std::optional<int> status = RunProgram(arguments, c.defaultQueue, errors);
+    const std::optional<int> status = RunProgram(arguments, c.defaultQueue, c.fileSizeLimit, errors);
     ASSERT_TRUE(status.has_value()) << "the program did not end by itself: " << errors.toStdString();
     EXPECT_EQ(*status, c.exitStatus) << errors.toStdString();
     EXPECT_EQ(QueueWroteOutput(), c.lands);
     EXPECT_EQ(Jobs(kRejectingQueue, true).size(), rejectedBefore) << "a rejecting queue holds no job";
 }
 
+// The sample's job is far more than 64 KiB of PDF; the program's other
+// files (profile, registration) are far less.
+constexpr rlim_t kFullDisk = 64 * 1024;
+
 const PrintRunCase kPrintRuns[] = {
-    {"PrintOnTheDefaultQueue", {"/p", "FILE"}, {}, 0, true},
-    {"PrintToTheTestQueue", {"/pt", "FILE", kQueue, "driver", "port"}, {}, 0, true},
-    {"PrintToAQueueThatRejectsJobs", {"/pt", "FILE", kRejectingQueue, "driver", "port"}, {}, 1, false},
-    {"PrintOnADefaultQueueThatRejectsJobs", {"/p", "FILE"}, kRejectingQueue, 1, false},
+    {"PrintOnTheDefaultQueue", {"/p", "FILE"}, {}, 0, 0, true},
+    {"PrintToTheTestQueue", {"/pt", "FILE", kQueue, "driver", "port"}, {}, 0, 0, true},
+    {"PrintToAQueueThatRejectsJobs", {"/pt", "FILE", kRejectingQueue, "driver", "port"}, {}, 0, 1, false},
+    {"PrintOnADefaultQueueThatRejectsJobs", {"/p", "FILE"}, kRejectingQueue, 0, 1, false},
+    {"TheJobCannotBeWrittenWhole", {"/p", "FILE"}, {}, kFullDisk, 1, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, PrintRequestRunTest, testing::ValuesIn(kPrintRuns), SPECTREL_CASE_NAMES);
