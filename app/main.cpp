@@ -13,8 +13,9 @@ constexpr const char* kUsage =
     "desktop's open or print request, or registers or unregisters. Switches start\n"
     "with - or /; one without a file name does nothing. Qt's own options\n"
     "(-style, -display, -reverse, ...) are Qt's and are not file names.\n"
-    "Exit status after /p, /pt, /Register, /Unregister: 0 done, 1 not done;\n"
-    "3 when the display went away under the running program.\n";
+    "Exit status after /p, /pt, /Register, /Unregister: 0 done (a print: the\n"
+    "queue accepted the job), 1 not done; 3 when the display went away under\n"
+    "the running program.\n";
 
 }  // namespace
 

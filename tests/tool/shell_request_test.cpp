@@ -164,4 +164,45 @@ TEST_P(ShellMainStatus, ExitsAsDocumented)
 
 INSTANTIATE_TEST_SUITE_P(Table, ShellMainStatus, ::testing::ValuesIn(kStatusCases), RowName);
 
+// The conversation carries requests of fewer than 520 characters; a longer
+// one is refused up front, saying why, and no Spectrel is asked or started
+// (the registered program here does not exist: one that is asked for ends
+// in "no Spectrel answered").
+struct LengthCase {
+    const char* name;
+    std::size_t textLength;  // of the conversation text "[open("PATH")]"
+    bool refusedForLength;
+};
+
+const LengthCase kLengthCases[] = {
+    {"519 characters are offered", 519, false},
+    {"520 characters are refused", 520, true},
+    {"a 4047 byte path is refused", 4047 + 10, true},
+};
+
+class ShellMainLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(ShellMainLength, RefusesTooLongARequestSayingSo)
+{
+    const TempDir dir;
+    ::setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
+    const std::string entry = dir.Write("entry.desktop", kEntry);
+    // "[open(\"" and "\")]" take 10 characters.
+    std::string path(GetParam().textLength - 10, 'a');
+    path.front() = '/';
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(spectrel::shell::ShellMain({"--entry", entry, "open", path}, out, err), 2);
+    const bool refused = err.str().find("refuses requests of 520 characters or more") != std::string::npos;
+    EXPECT_EQ(refused, GetParam().refusedForLength) << err.str();
+    EXPECT_EQ(err.str().find("no Spectrel answered") == std::string::npos, GetParam().refusedForLength) << err.str();
+    if (refused) {
+        EXPECT_NE(err.str().find(std::to_string(GetParam().textLength) + " characters long"), std::string::npos)
+            << err.str();
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShellMainLength, ::testing::ValuesIn(kLengthCases), RowName);
+
 }  // namespace

@@ -324,12 +324,23 @@ TEST_F(AppStartTest, ASwitchWithoutAFileNameDoesNothing)
 }
 
 // A print request opens the file hidden, sends the direct-print command with
-// the request in place, and ends the run without ever showing the window.
+// the request in place, and ends the run without ever showing the window;
+// its exit status is 0 only when the queue took the job.
+enum class PrintFault {
+    None,
+    QueueRefuses,       // the queue does not take the finished job
+    JobDoesNotStart,    // the job cannot be started
+    NoPrinterCancelled  // no printer at all, and the Print dialog is cancelled
+};
+
 struct PrintCase {
     const char* name;
     std::vector<CString> arguments;  // "FILE" stands for the file
     bool fileExists;
-    const char* printer;  // the queue the job is made for
+    const char* printer;  // the queue the job is made for ("": no job)
+    PrintFault fault = PrintFault::None;
+    int exitStatus = 0;
+    const char* message = "";  // the one message the run shows ("": none, or the open's)
 };
 
 class PrintRequestTest : public AppStartTest, public testing::WithParamInterface<PrintCase> {};
@@ -345,6 +356,13 @@ TEST_P(PrintRequestTest, SendsTheDirectPrintCommandHidden)
     const spectrel::CommandRecorder commands {theApp};
     FakePrintServices printers;
     printers.printers = {"fake-queue", "queue"};
+    printers.handOverSucceeds = c.fault != PrintFault::QueueRefuses;
+    printers.startSucceeds = c.fault != PrintFault::JobDoesNotStart;
+    if (c.fault == PrintFault::NoPrinterCancelled) {
+        printers.printers.clear();
+        printers.defaultPrinter = "";
+        printers.printDialog = [](QPrinter&, CString&) { return false; };
+    }
     // The run's end takes the application's printing with it, so the fake
     // goes first.
     std::optional<spectrel::ScopedPrintServices> installed;
@@ -356,20 +374,38 @@ TEST_P(PrintRequestTest, SendsTheDirectPrintCommandHidden)
     if (sent) {
         EXPECT_TRUE(commands.Commands().front().ran);
     }
-    EXPECT_EQ(printers.printerOfDevice, c.fileExists ? std::vector<CString> {c.printer} : std::vector<CString> {});
-    EXPECT_EQ(printers.printDialogs, 0) << "a shell print shows no dialog";
+    EXPECT_EQ(printers.printerOfDevice, *c.printer ? std::vector<CString> {c.printer} : std::vector<CString> {});
+    EXPECT_EQ(printers.printDialogs, c.fault == PrintFault::NoPrinterCancelled ? 1 : 0)
+        << "a shell print shows a dialog only when there is no printer";
     EXPECT_EQ(theApp.GetShellRequest(), nullptr) << "cleared after the print";
-    EXPECT_EQ(theApp.GetEarlyExitStatus(), c.fileExists ? 0 : 1);
-    EXPECT_EQ(m_messages.Messages().size(), c.fileExists ? 0u : 1u);
+    EXPECT_EQ(theApp.GetEarlyExitStatus(), c.exitStatus);
+    const bool message = *c.message || !c.fileExists;
+    ASSERT_EQ(m_messages.Messages().size(), message ? 1u : 0u);
+    if (*c.message) {
+        EXPECT_EQ(m_messages.Messages().front().text, c.message);
+    }
     installed.reset();
     End();
 }
+
+constexpr const char* kCannotStart = "Could not start print job.";
 
 const PrintCase kPrintCases[] = {
     {"PrintAfterName", {"FILE", "/p"}, true, "fake-queue"},
     {"PrintBeforeName", {"-p", "FILE"}, true, "fake-queue"},
     {"PrintTo", {"/pt", "FILE", "queue", "driver", "port"}, true, "queue"},
-    {"MissingFile", {"/p", "FILE"}, false, ""},
+    {"MissingFile", {"/p", "FILE"}, false, "", PrintFault::None, 1},
+    {"QueueRefusesTheJob", {"/p", "FILE"}, true, "fake-queue", PrintFault::QueueRefuses, 1},
+    {"PrintToAQueueThatRefuses", {"/pt", "FILE", "queue", "d", "p"}, true, "queue", PrintFault::QueueRefuses, 1},
+    {"JobDoesNotStart", {"/p", "FILE"}, true, "fake-queue", PrintFault::JobDoesNotStart, 1, kCannotStart},
+    {"PrintToAnUnknownPrinter",
+     {"/pt", "FILE", "no-such-queue", "d", "p"},
+     true,
+     "",
+     PrintFault::None,
+     1,
+     kCannotStart},
+    {"NoPrinterAndThePrintDialogCancelled", {"/p", "FILE"}, true, "", PrintFault::NoPrinterCancelled, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Requests, PrintRequestTest, testing::ValuesIn(kPrintCases), SPECTREL_CASE_NAMES);

@@ -305,6 +305,29 @@ TEST_F(ShellProgramTest, TheShellsSideOpensFilesInOneRunningInstance)
     EXPECT_TRUE(spectrel::conversation::ListInstanceSockets(Folder()).empty()) << "its socket went with it";
 }
 
+// An open that fails shows its message box in the instance; spectrel-shell
+// has been answered by then (the instance acknowledges before it opens)
+// and ends at once, without waiting for the box to be closed. The instance
+// stays, its box up, until it is ended.
+TEST_F(ShellProgramTest, TheShellsSideDoesNotWaitForTheOpensMessageBox)
+{
+    const QString spectrum = Write("spectrum.asc");
+    ASSERT_EQ(Run(SPECTREL_PROGRAM, {"/Register", spectrum}), 0);
+    ASSERT_EQ(Run(SPECTREL_SHELL_PROGRAM, {"--entry", Entry(), "open", spectrum}), 0);
+    ASSERT_TRUE(QDir().mkpath(Path("folder.asc")));
+    const struct {
+        const char* name;
+        QString file;
+    } cases[] = {{"a folder", Path("folder.asc")}, {"a missing file", Path("missing.asc")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run(SPECTREL_SHELL_PROGRAM, {"--entry", Entry(), "open", c.file}), 0);
+    }
+    const std::vector<std::string> sockets = spectrel::conversation::ListInstanceSockets(Folder());
+    ASSERT_EQ(sockets.size(), 1u) << "the requests went to the one running instance";
+    EXPECT_FALSE(Ended(InstanceOf(sockets.front())));
+}
+
 TEST_F(ShellProgramTest, ARequestThatNoInstanceTakesFails)
 {
     ASSERT_EQ(Run(SPECTREL_PROGRAM, {"/Register", Path("x.asc")}), 0);

@@ -18,9 +18,8 @@ namespace conv = spectrel::conversation;
 namespace {
 
 // How long an answer may take: an initiate or execute is acknowledged at
-// once; the terminate follows a print that may take a while.
+// once.
 constexpr int kAnswerSeconds = 5;
-constexpr int kTerminateSeconds = 120;
 
 class Connection {
 public:
@@ -107,9 +106,10 @@ Outcome Converse(const std::string& socketPath, const std::string& application, 
     if (!connection.Send(conv::Kind::Execute, commandText) || !connection.Receive(answer, kAnswerSeconds) ||
         answer.kind != conv::Kind::Ack)
         return Outcome::NotAccepted;
-    // The terminate's answer only tells that the command has been carried out.
-    if (connection.Send(conv::Kind::Terminate, ""))
-        connection.Receive(answer, kTerminateSeconds);
+    // The acknowledgement is all the instance tells: its answer to the
+    // terminate waits until the command has been carried out, message boxes
+    // and all, which is the instance's business, not the desktop's.
+    connection.Send(conv::Kind::Terminate, "");
     return Outcome::Done;
 }
 

@@ -2,7 +2,9 @@
 // One conversation with a running instance over its local socket:
 // initiate with the application name and the topic "system", execute the
 // command text, terminate. The server must run as this user (SO_PEERCRED)
-// and answer within a timeout.
+// and answer within a timeout. The conversation ends as soon as the
+// execute is acknowledged: the instance acknowledges before it carries the
+// command out, and what it then shows (a message box) is not waited for.
 
 #include <string>
 
@@ -11,7 +13,7 @@ namespace spectrel::shell {
 enum class Outcome {
     NoAnswer,     // not connected, another user, or the initiate not acknowledged
     NotAccepted,  // initiated, but the execute was not acknowledged
-    Done,         // executed and acknowledged
+    Done,         // the execute acknowledged: the instance took the command
 };
 
 // Converses with the server at `socketPath`.

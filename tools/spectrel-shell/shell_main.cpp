@@ -4,6 +4,8 @@
 #include "shell_client.h"
 #include "shell_request.h"
 
+#include "framework/base/conversation_frame.h"
+
 #include <chrono>
 #include <ostream>
 #include <thread>
@@ -31,7 +33,9 @@ void ShowUsage(std::ostream& out)
            "                else in the applications folder of $XDG_DATA_DIRS)\n"
            "  --help        show this help\n"
            "  --version     show the version\n"
-           "Exit status: 0 done, 1 wrong command line or registration, 2 no Spectrel took it.\n";
+           "Exit status: 0 Spectrel took the request (or was started), 1 wrong command line\n"
+           "or registration, 2 no Spectrel took it (none answered, it refused the request,\n"
+           "or the request is 520 characters or longer).\n";
 }
 
 Outcome OfferAfterStart(const Registration& registration)
@@ -72,6 +76,14 @@ int ShellMain(const std::vector<std::string>& arguments, std::ostream& out, std:
         if (Launch(registration->programPath, {}))
             return 0;
         err << "spectrel-shell: " << registration->programPath << " cannot be started\n";
+        return kNotTakenStatus;
+    }
+    // Spectrel drops such a request without a word: it is not offered, and
+    // no Spectrel is started for it.
+    if (registration->commandText.size() >= conversation::kMaxCommandChars) {
+        err << "spectrel-shell: the request is " << registration->commandText.size()
+            << " characters long; Spectrel refuses requests of " << conversation::kMaxCommandChars
+            << " characters or more (give the file a shorter path)\n";
         return kNotTakenStatus;
     }
     Outcome outcome = OfferToRunningInstances(registration->application, registration->commandText);

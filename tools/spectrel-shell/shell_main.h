@@ -5,10 +5,12 @@
 //   spectrel-shell [--entry FILE] print FILE
 //   spectrel-shell [--entry FILE] printto FILE PRINTER DRIVER PORT
 //
-// Exit status: 0 the request was executed by a running instance; 1 the
-// command line or the registration is wrong; 2 no instance took the
-// request (none answered, the started program never answered, or the
-// execute was not acknowledged).
+// Exit status: 0 a running instance acknowledged the request (it carries
+// it out on its own from there), or "open" without a file started the
+// program; 1 the command line or the registration is wrong; 2 no instance
+// took the request (none answered, the started program never answered,
+// the execute was not acknowledged, or the request is too long for the
+// conversation: kMaxCommandChars or more).
 
 #include <iosfwd>
 #include <string>

@@ -94,8 +94,9 @@ public:
     void ShowMainWindow();
     // The exit status of a run whose InitInstance answered false: 0 after a
     // register request, an unregister that removed the profile, or a print
-    // request whose file opened and was sent to the print command; 1
-    // otherwise (a failed open, a failed removal, a failed start).
+    // request whose job the printer's queue (or the print file) took; 1
+    // otherwise (a failed open, a print that did not get there, a failed
+    // removal, a failed start).
     int GetEarlyExitStatus() const { return m_nEarlyExitStatus; }
 
     // The shell's side (win_app_shell.cpp, win_app_dde.cpp).
@@ -114,8 +115,9 @@ public:
     // or null: the print command reads it.
     const CCommandLineInfo* GetShellRequest() const { return m_pCmdInfo; }
     // Prints the active document without a dialog: ID_FILE_PRINT_DIRECT to
-    // the main window, with `request` as the current shell request.
-    void PrintActiveDocumentDirect(CCommandLineInfo& request);
+    // the main window, with `request` as the current shell request. True
+    // when the job reached the printer's queue (or a print file).
+    bool PrintActiveDocumentDirect(CCommandLineInfo& request);
     // The conversation's application name: the program file's name without
     // folder and extension.
     CString GetShellOpenName() const;

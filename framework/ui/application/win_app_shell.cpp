@@ -84,10 +84,8 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         m_nCmdShow = SW_HIDE;
-        if (OpenDocumentFile(info.m_strFileName.GetString())) {
-            PrintActiveDocumentDirect(info);
+        if (OpenDocumentFile(info.m_strFileName.GetString()) && PrintActiveDocumentDirect(info))
             m_nEarlyExitStatus = 0;
-        }
         return false;
     case CCommandLineInfo::FileDDE:
         m_nKeptCmdShow = m_nCmdShow;
@@ -110,21 +108,25 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
     return true;
 }
 
-void CWinApp::PrintActiveDocumentDirect(CCommandLineInfo& request)
+bool CWinApp::PrintActiveDocumentDirect(CCommandLineInfo& request)
 {
     auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
     if (!frame)
-        return;
+        return false;
+    spectrel::AppPrinting& printing = GetPrinting();
     // A print-to request names its printer; a plain print uses the
     // selection or the default.
-    std::optional<spectrel::NamedPrinter>& shellPrinter = GetPrinting().m_shellPrinter;
+    std::optional<spectrel::NamedPrinter>& shellPrinter = printing.m_shellPrinter;
     if (request.m_nShellCommand == CCommandLineInfo::FilePrintTo)
         shellPrinter =
             spectrel::NamedPrinter {request.m_strPrinterName, request.m_strDriverName, request.m_strPortName};
     m_pCmdInfo = &request;
+    // A command that no view takes prints nothing.
+    printing.m_bJobHandedOver = false;
     frame->OnCommand(ID_FILE_PRINT_DIRECT);
     m_pCmdInfo = nullptr;
     shellPrinter.reset();
+    return printing.m_bJobHandedOver;
 }
 
 void CWinApp::ShowMainWindow()

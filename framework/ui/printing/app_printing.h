@@ -58,6 +58,11 @@ public:
     // The printer of the current shell request (print to), set while one
     // runs; empty otherwise.
     std::optional<NamedPrinter> m_shellPrinter;
+    // Whether the last print run's job reached its printer or print file:
+    // false after a cancelled dialog, a printer that is not there, a job
+    // that could not start, and one abandoned or refused as it was handed
+    // over. Every print run sets it; a shell print's exit status reads it.
+    bool m_bJobHandedOver = false;
 
 private:
     friend class ScopedPrintServices;

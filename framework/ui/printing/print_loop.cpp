@@ -220,19 +220,22 @@ bool PreparePrinting(CPrintInfo& info)
     return true;
 }
 
-void RunPrintCommand(CView& view, bool direct)
+namespace {
+
+// The print command's run; true when the job reached its printer or file.
+bool PrintJob(CView& view, bool direct)
 {
     AppPrinting& printing = Printing();
     CPrintInfo info;
     info.m_bDirect = direct;
     if (direct && printing.m_shellPrinter && !HasPrinter(printing.Services(), printing.m_shellPrinter->printer)) {
         AfxMessageBox(AfxLoadString(AFX_IDP_FAILED_TO_START_PRINT));
-        return;
+        return false;
     }
     if (!view.OnPreparePrinting(&info))
-        return;
+        return false;
     if (!direct && !info.m_strOutputFile.IsEmpty() && !PromptOutputFile(info))
-        return;
+        return false;
 
     SetOutputFile(*info.m_pPrinter, info.m_strOutputFile);
     const CDocument* document = view.GetDocument();
@@ -257,17 +260,28 @@ void RunPrintCommand(CView& view, bool direct)
         view.OnEndPrinting(&dc, &info);
         CloseStatus(status);
         AfxMessageBox(AfxLoadString(AFX_IDP_FAILED_TO_START_PRINT));
-        return;
+        return false;
     }
     // A job that fails as it is handed over is abandoned like one whose
     // page fails: silently, nothing of it left.
+    bool handedOver = false;
     if (PrintPages(view, info, *device, status))
-        device->EndDoc([&status] { return status.Cancelled(); });
+        handedOver = device->EndDoc([&status] { return status.Cancelled(); });
     else
         device->AbortDoc();
     disabled.Enable();
     view.OnEndPrinting(&dc, &info);
     CloseStatus(status);
+    return handedOver;
+}
+
+}  // namespace
+
+void RunPrintCommand(CView& view, bool direct)
+{
+    AppPrinting& printing = Printing();
+    printing.m_bJobHandedOver = false;
+    printing.m_bJobHandedOver = PrintJob(view, direct);
 }
 
 }  // namespace spectrel

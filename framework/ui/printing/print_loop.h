@@ -11,7 +11,9 @@
 // then closed with the dialog still up; Cancel during its hand-over, or a
 // hand-over that fails, abandons it as well, silently. Last the
 // main window is enabled, OnEndPrinting runs and the dialog closes. Only
-// a job that cannot start says so ("Could not start print job.").
+// a job that cannot start says so ("Could not start print job."). The
+// application's printing notes whether the job reached its printer or
+// file (AppPrinting::m_bJobHandedOver).
 //
 // PreparePrinting: the printer of the run. A preview takes the selection,
 // else the default printer, else the Print Setup dialog's choice; a direct

@@ -57,7 +57,7 @@ public:
     bool EndDoc(const std::function<bool()>&) override
     {
         m_services.log.push_back("end-doc");
-        return true;
+        return m_services.handOverSucceeds;
     }
     void AbortDoc() override { m_services.log.push_back("abort-doc"); }
 

@@ -49,6 +49,8 @@ public:
     CString defaultPrinter = "fake-queue";
     DeviceMetrics metrics;
     bool startSucceeds = true;
+    // Whether the queue takes the finished job (EndDoc).
+    bool handOverSucceeds = true;
     // Runs after each page has ended (before input is processed).
     std::function<void()> afterPage;
 

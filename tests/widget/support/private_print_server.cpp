@@ -198,13 +198,16 @@ QString PrivatePrintServer::WriteConfiguration()
                               "DefaultPolicy default\n"
                               "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
                               "<Location />\nOrder allow,deny\nAllow all\n</Location>\n";
-    auto queue = [&](const char* tag, const QString& name, const char* info, const QString& output) {
+    auto queue = [&](const char* tag, const QString& name, const char* info, const QString& output,
+                     const char* accepting = "Yes") {
         return "<" + QByteArray(tag) + " " + name.toUtf8() + ">\n" + "Info " + info + "\n" + "Location Test bench\n" +
-               "DeviceURI file://" + QFile::encodeName(output) + "\n" + "State Idle\nAccepting Yes\nShared No\n</" +
-               tag + ">\n";
+               "DeviceURI file://" + QFile::encodeName(output) + "\n" + "State Idle\nAccepting " + accepting +
+               "\nShared No\n</" + tag + ">\n";
     };
-    const QByteArray printers = queue("DefaultPrinter", kQueue, "Spectrel test queue", QueueOutput()) +
-                                queue("Printer", kDuplexQueue, "Spectrel two-sided test queue", DuplexOutput());
+    const QByteArray printers =
+        queue("DefaultPrinter", kQueue, "Spectrel test queue", QueueOutput()) +
+        queue("Printer", kDuplexQueue, "Spectrel two-sided test queue", DuplexOutput()) +
+        queue("Printer", kRejectingQueue, "Spectrel queue that rejects jobs", Path("rejected.pdf"), "No");
     const QString sources = QStringLiteral(SPECTREL_TEST_PRINTING_DIR);
     const QByteArray ppd = ReadFile(sources + "/spectrel-test.ppd");
     const QByteArray twoSided = ReadFile(sources + "/two-sided.ppd-part");
@@ -212,7 +215,8 @@ QString PrivatePrintServer::WriteConfiguration()
         return QStringLiteral("cannot read the test queues' PPD files in ") + sources;
     const bool written = WriteFile(Path("cups-files.conf"), files) && WriteFile(Path("cupsd.conf"), daemon) &&
                          WriteFile(Path("printers.conf"), printers) && WriteFile(Path("ppd/") + kQueue + ".ppd", ppd) &&
-                         WriteFile(Path("ppd/") + kDuplexQueue + ".ppd", ppd + twoSided);
+                         WriteFile(Path("ppd/") + kDuplexQueue + ".ppd", ppd + twoSided) &&
+                         WriteFile(Path("ppd/") + kRejectingQueue + ".ppd", ppd);
     return written ? QString() : QStringLiteral("cannot write the CUPS configuration in ") + m_folder->path();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // A CUPS daemon of the test program's own: its configuration, spool, state,
 // logs and socket in a temporary folder, reached through CUPS_SERVER, with
-// two queues whose jobs land as PDF in files of that folder:
-//   "spectrel-test"    the default printer,
-//   "spectrel-duplex"  one that offers two-sided printing.
+// two queues whose jobs land as PDF in files of that folder, and one that
+// takes no job:
+//   "spectrel-test"       the default printer,
+//   "spectrel-duplex"     one that offers two-sided printing,
+//   "spectrel-rejecting"  one that rejects every job ("Accepting No").
 // Nothing of the machine's printing is read or changed: the client side's
 // own files (CUPS_SERVERROOT) point into the folder too, and LPDEST and
 // PRINTER are cleared. The daemon is this process's child, stopped by its
@@ -27,6 +29,7 @@ class PrivatePrintServer {
 public:
     static inline const QString kQueue = QStringLiteral("spectrel-test");
     static inline const QString kDuplexQueue = QStringLiteral("spectrel-duplex");
+    static inline const QString kRejectingQueue = QStringLiteral("spectrel-rejecting");
 
     // Starts the daemon and waits until it answers; on failure `Error()`
     // says why (with the daemon's log) and the environment is left alone.
