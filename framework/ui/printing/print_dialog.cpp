@@ -29,8 +29,7 @@ QString OkText()
 
 }  // namespace
 
-PrintDialog::PrintDialog(QPrinter& printer, Kind kind, QWidget* parent)
-    : QPrintDialog(&printer, parent), m_kind(kind)
+PrintDialog::PrintDialog(QPrinter& printer, Kind kind, QWidget* parent) : QPrintDialog(&printer, parent), m_kind(kind)
 {
     if (kind == Kind::setup) {
         setOptions(QAbstractPrintDialog::PrintShowPageSize);
