@@ -23,6 +23,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -279,6 +280,46 @@ TEST_F(PrintQueueTest, PrintSetupChoosesThePrinterWithOkAndPrintsNothing)
     EXPECT_EQ(QString::fromUtf8(theApp.GetPrinting().GetSelectionName().GetString()), PrivatePrintServer::kDuplexQueue);
     EXPECT_EQ(JobsEver(), jobs);
     EXPECT_FALSE(QFile::exists(QueueOutput()));
+    EXPECT_TRUE(m_messages->Messages().empty());
+}
+
+// A direct print (the desktop's, the command line's) after a print to a
+// file goes to the printer, and the file stays as it was.
+TEST_F(PrintQueueTest, ADirectPrintAfterAPrintToFileGoesToTheQueueAndLeavesTheFile)
+{
+    DocumentWith(3);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+    bool typed = false;
+    WhenModalShown([&](QWidget* dialog) {
+        auto* printers = FieldOf<QComboBox>(dialog, QStringLiteral("&Name:"));
+        auto* output = FieldOf<QLineEdit>(dialog, QStringLiteral("Output &file:"));
+        if (printers) {
+            printers->setFocus();
+            QTest::keyClicks(printers, QStringLiteral("Print to File"));
+        }
+        typed = output && output->isEnabled();
+        if (!typed) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        TypeInto(output, file);
+        QTest::keyClick(output, Qt::Key_Return);
+    });
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_P));
+    ASSERT_TRUE(typed);
+    QFile printed(file);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray before = printed.readAll();
+    printed.close();
+    EXPECT_EQ(PdfPageLines(file), (std::vector<QStringList> {Rows(0, 3)}));
+    EXPECT_FALSE(QFile::exists(QueueOutput()));
+
+    Frame()->OnCommand(ID_FILE_PRINT_DIRECT);
+    ProcessEvents();
+    EXPECT_EQ(QueuedPages(), (std::vector<QStringList> {Rows(0, 3)}));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(printed.readAll(), before);
     EXPECT_TRUE(m_messages->Messages().empty());
 }
 

@@ -123,17 +123,32 @@ bool PreparePreview(CPrintInfo& info)
     return UseSelectionOrDefault(info);
 }
 
+// A printer of the run's own, on queue `name`.
+void UseOwnPrinter(CPrintInfo& info, const CString& name)
+{
+    info.m_strPrinterName = name;
+    info.m_ownPrinter = Printing().MakePrinter(name);
+    info.m_pPrinter = info.m_ownPrinter.get();
+}
+
 bool PrepareDirect(CPrintInfo& info)
 {
     AppPrinting& printing = Printing();
     if (printing.m_shellPrinter) {
-        info.m_strPrinterName = printing.m_shellPrinter->printer;
-        info.m_ownPrinter = printing.MakePrinter(info.m_strPrinterName);
-        info.m_pPrinter = info.m_ownPrinter.get();
+        UseOwnPrinter(info, printing.m_shellPrinter->printer);
         return true;
     }
-    if (UseSelectionOrDefault(info))
+    // A direct print goes to a printer, never over the file of an earlier
+    // print to a file: such a selection gives way to the default printer.
+    const QPrinter* selection = printing.GetSelection();
+    const bool selectionPrintsToFile = selection && !selection->outputFileName().isEmpty();
+    if (!selectionPrintsToFile && UseSelectionOrDefault(info))
         return true;
+    const CString defaultName = printing.Services().DefaultPrinterName();
+    if (selectionPrintsToFile && !defaultName.IsEmpty()) {
+        UseOwnPrinter(info, defaultName);
+        return true;
+    }
     // No printer at all: the user may choose one.
     return RunPrintDialog(info);
 }

@@ -16,7 +16,9 @@
 // PreparePrinting: the printer of the run. A preview takes the selection,
 // else the default printer, else the Print Setup dialog's choice; a direct
 // print the printer named by the shell request, the selection or the
-// default, with the Print dialog only when there is no printer at all; a
+// default (a selection that prints to a file gives way to the default: a
+// direct print never writes over a print file), with the Print dialog only
+// when there is no printer at all; a
 // Print shows the Print dialog over the selection (again when the chosen
 // printer has gone), and the choice becomes the selection.
 
