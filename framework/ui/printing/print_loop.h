@@ -3,7 +3,8 @@
 //
 // RunPrintCommand: a new CPrintInfo (direct for ID_FILE_PRINT_DIRECT), the
 // view's OnPreparePrinting, the "Print to File" dialog when the Print
-// dialog chose a file, OnBeginPrinting on the job's device, then with the
+// dialog chose to print to a file but named none (Qt's names its own),
+// OnBeginPrinting on the job's device, then with the
 // main window disabled and the status dialog up: the job started, for each
 // page of the clamped range OnPrepareDC (the continue flag), StartPage,
 // OnPrepareDC, OnPrint, EndPage and the pending input processed; Cancel
