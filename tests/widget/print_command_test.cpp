@@ -250,9 +250,13 @@ TEST_F(PrintCommandTest, CancelInEitherDialogPrintsNothingAndSaysNothing)
     DocumentWith(10);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_services.printDialog = [c](QPrinter& printer, CString&) {
-            if (c.toFile)
-                printer.setOutputFileName("/tmp/chosen-in-dialog.pdf");
+        // A print to a file that the Print dialog did not name: the
+        // "Print to File" dialog asks for it.
+        m_services.printDialog = [c](QPrinter& printer, CString& name) {
+            if (c.toFile) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                name = CString();
+            }
             return c.printDialogAccepts;
         };
         m_services.printFile.reset();
@@ -269,18 +273,34 @@ TEST_F(PrintCommandTest, CancelInEitherDialogPrintsNothingAndSaysNothing)
     EXPECT_EQ(request.filters, (std::vector<CString> {"Printer Files (*.prn)", "All Files (*.*)"}));
 }
 
-TEST_F(PrintCommandTest, PrintToFileSendsTheJobToTheChosenFileNamedAfterTheDocument)
+TEST_F(PrintCommandTest, PrintToFileAsksForTheFileOnceAndNamesTheJobAfterTheDocument)
 {
-    CSpectrelDoc* document = DocumentWith(10);
-    m_services.printDialog = [](QPrinter& printer, CString&) {
-        printer.setOutputFileName("/tmp/chosen-in-dialog.pdf");
-        return true;
+    struct Case {
+        const char* name;
+        QString dialogFile;  // the Print dialog's own output file; empty: none named
+        const char* printedTo;
+        std::size_t fileDialogs;
     };
+    const Case cases[] = {{"the Print dialog's file", "/tmp/chosen-in-dialog.pdf", "/tmp/chosen-in-dialog.pdf", 0},
+                          {"no file named in the Print dialog", QString(), "/tmp/out/job.prn", 1}};
+    CSpectrelDoc* document = DocumentWith(10);
     m_services.printFile = CString("/tmp/out/job.prn");
-    Print();
-    ASSERT_FALSE(m_services.log.empty());
-    EXPECT_EQ(m_services.log.front(), "start-doc " + document->GetTitle().Str() + " > /tmp/out/job.prn");
-    EXPECT_EQ(m_services.log.back(), "end-doc");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_services.log.clear();
+        m_services.fileRequests.clear();
+        m_services.printDialog = [c](QPrinter& printer, CString& name) {
+            printer.setOutputFileName(c.dialogFile);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            name = CString();
+            return true;
+        };
+        Print();
+        EXPECT_EQ(m_services.fileRequests.size(), c.fileDialogs);
+        ASSERT_FALSE(m_services.log.empty());
+        EXPECT_EQ(m_services.log.front(), "start-doc " + document->GetTitle().Str() + " > " + c.printedTo);
+        EXPECT_EQ(m_services.log.back(), "end-doc");
+    }
 }
 
 TEST_F(PrintCommandTest, TheStatusDialogShowsTheJobAndEscAbandonsIt)

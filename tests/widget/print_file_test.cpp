@@ -2,6 +2,7 @@
 // page, each with its lines in order and nothing else.
 
 #include "support/pdf_pages.h"
+#include "support/print_dialog_driver.h"
 #include "support/print_fixture.h"
 #include "support/status_dialog_keys.h"
 
@@ -24,8 +25,8 @@
 
 namespace {
 
-// The real services, but the Print dialog's answer is chosen: print to a
-// file, All or a page range.
+// The real services, but the Print dialog's answer is chosen: print to
+// the file named in it, All or a page range.
 class FileChoosingServices : public spectrel::QtPrintServices {
 public:
     bool RunPrintDialog(QPrinter& printer, CString& name, QWidget*) override
@@ -56,11 +57,6 @@ public:
 
 class PrintFileTest : public PrintFixture<FileChoosingServices> {
 protected:
-    void SetUp() override
-    {
-        PrintFixture::SetUp();
-        m_services.dialogFile = m_dir.filePath("from-dialog.pdf");
-    }
     // L on the printer the runs use.
     static std::int64_t LinesPerPrintedPage(QPrinter& printer)
     {
@@ -69,10 +65,9 @@ protected:
     }
     QString PrintToFile(const QString& name)
     {
-        const QString path = m_dir.filePath(name);
-        m_fileDialogs->ChooseFile(CString(path.toUtf8().constData()));
+        m_services.dialogFile = m_dir.filePath(name);
         PressKeys(QKeySequence(Qt::CTRL | Qt::Key_P));
-        return path;
+        return m_services.dialogFile;
     }
 
     QTemporaryDir m_dir;
@@ -206,6 +201,58 @@ TEST_F(PrintFileTest, ThePreviewShowsThePagesThatArePrinted)
     ProcessEvents();
     EXPECT_EQ(shown.size(), 3u);
     EXPECT_EQ(printed, shown);
+}
+
+// Qt's own Print dialog, with the real services: this program's test
+// process sees no printer, so it offers Print to File (PDF) alone.
+class PrintDialogFileTest : public AppTest {
+protected:
+    CSpectrelDoc* DocumentWith(std::int64_t lines)
+    {
+        CSpectrelDoc* document = NewDocument();
+        if (document)
+            FillRows(*document, lines);
+        return document;
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PrintDialogFileTest, TheDialogsOwnFileIsUsedAndTheNextJobProposesItsOwnName)
+{
+    ASSERT_NE(DocumentWith(3), nullptr);
+    const QString typed = m_dir.filePath(QStringLiteral("typed.pdf"));
+    bool typedIn = false;
+    WhenModalShown([&](QWidget* dialog) {
+        auto* file = FieldOf<QLineEdit>(dialog, QStringLiteral("Output &file:"));
+        typedIn = file && file->isEnabled();
+        if (typedIn) {
+            TypeInto(file, typed);
+            QTest::keyClick(file, Qt::Key_Return);
+        } else {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_P));
+    ASSERT_TRUE(typedIn);
+    // Asked once: no "Print to File" dialog after the Print dialog.
+    EXPECT_TRUE(m_fileDialogs->Requests().empty());
+    EXPECT_EQ(PdfPageLines(typed), (std::vector<QStringList> {Rows(0, 3)}));
+    EXPECT_TRUE(m_messages->Messages().empty());
+
+    // The next document's Print dialog proposes a file named after it, in
+    // the folder of the last one, not the last job's file.
+    CSpectrelDoc* second = DocumentWith(1);
+    ASSERT_NE(second, nullptr);
+    QString proposed;
+    WhenModalShown([&](QWidget* dialog) {
+        if (auto* file = FieldOf<QLineEdit>(dialog, QStringLiteral("Output &file:")))
+            proposed = file->text();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(proposed, m_dir.filePath(QString::fromUtf8(second->GetTitle().GetString()) + QStringLiteral(".pdf")));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("typed.pdf")});
+    EXPECT_TRUE(m_fileDialogs->Requests().empty());
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ struct CPrintInfo {
     CString m_strPrinterName;  // its queue
     // The output file of a print to a file (empty: the printer).
     CString m_strOutputFile;
+    // The job's name, the document's title: the Print dialog proposes a
+    // print file named after it.
+    CString m_strDocName;
 
 private:
     std::uint32_t m_nMinPage = 1;

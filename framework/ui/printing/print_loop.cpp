@@ -18,6 +18,8 @@
 #include "framework/base/standard_ids.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QWidget>
@@ -51,6 +53,20 @@ bool PrinterVanished(const PrintServices& services, const QPrinter& printer, con
     return printer.outputFileName().isEmpty() && !name.IsEmpty() && !HasPrinter(services, name);
 }
 
+// The print file the dialog proposes for job `docName`: named after it
+// (Qt's rule: the last extension gives way to ".pdf"), in the folder of the
+// printer's last print file; none when it has printed to no file.
+void ProposePrintFile(QPrinter& printer, const CString& docName)
+{
+    printer.setDocName(DecodeText(docName));
+    const QString earlier = printer.outputFileName();
+    if (earlier.isEmpty())
+        return;
+    const QString base = QFileInfo(QFile::decodeName(QByteArray(docName.GetString()))).completeBaseName();
+    const QString name = (base.isEmpty() ? QStringLiteral("print") : base) + QStringLiteral(".pdf");
+    printer.setOutputFileName(QFileInfo(earlier).dir().filePath(name));
+}
+
 // The Print dialog over the selection (or the default printer); its choice
 // becomes the selection. Shown again when the chosen printer has gone.
 bool RunPrintDialog(CPrintInfo& info)
@@ -61,6 +77,7 @@ bool RunPrintDialog(CPrintInfo& info)
         QPrinter* printer = choice.printer;
         printer->setPrintRange(QPrinter::AllPages);
         printer->setFromTo(1, static_cast<int>(CPrintInfo::kUnknownMaxPage));
+        ProposePrintFile(*printer, info.m_strDocName);
         if (!printing.Services().RunPrintDialog(*printer, choice.name, MainWidget()))
             return false;
         printing.KeepChoice(choice);
@@ -106,19 +123,43 @@ bool PreparePreview(CPrintInfo& info)
     return UseSelectionOrDefault(info);
 }
 
+// A printer of the run's own, on queue `name`.
+void UseOwnPrinter(CPrintInfo& info, const CString& name)
+{
+    info.m_strPrinterName = name;
+    info.m_ownPrinter = Printing().MakePrinter(name);
+    info.m_pPrinter = info.m_ownPrinter.get();
+}
+
 bool PrepareDirect(CPrintInfo& info)
 {
     AppPrinting& printing = Printing();
     if (printing.m_shellPrinter) {
-        info.m_strPrinterName = printing.m_shellPrinter->printer;
-        info.m_ownPrinter = printing.MakePrinter(info.m_strPrinterName);
-        info.m_pPrinter = info.m_ownPrinter.get();
+        UseOwnPrinter(info, printing.m_shellPrinter->printer);
         return true;
     }
-    if (UseSelectionOrDefault(info))
+    // A direct print goes to a printer, never over the file of an earlier
+    // print to a file: such a selection gives way to the default printer.
+    const QPrinter* selection = printing.GetSelection();
+    const bool selectionPrintsToFile = selection && !selection->outputFileName().isEmpty();
+    if (!selectionPrintsToFile && UseSelectionOrDefault(info))
         return true;
+    const CString defaultName = printing.Services().DefaultPrinterName();
+    if (selectionPrintsToFile && !defaultName.IsEmpty()) {
+        UseOwnPrinter(info, defaultName);
+        return true;
+    }
     // No printer at all: the user may choose one.
     return RunPrintDialog(info);
+}
+
+// A print to a file whose file the Print dialog did not name: no queue, no
+// file. (A printer on a queue that the system does not know draws a PDF
+// as well, but keeps the queue's name.)
+bool FileStillToBeNamed(const CPrintInfo& info)
+{
+    return info.m_strPrinterName.IsEmpty() && info.m_pPrinter->outputFormat() == QPrinter::PdfFormat &&
+           info.m_strOutputFile.IsEmpty();
 }
 
 // The "Print to File" dialog; answers false on Cancel.
@@ -228,18 +269,21 @@ bool PrintJob(CView& view, bool direct)
     AppPrinting& printing = Printing();
     CPrintInfo info;
     info.m_bDirect = direct;
+    const CDocument* document = view.GetDocument();
+    info.m_strDocName = document ? document->GetTitle() : CString();
     if (direct && printing.m_shellPrinter && !HasPrinter(printing.Services(), printing.m_shellPrinter->printer)) {
         AfxMessageBox(AfxLoadString(AFX_IDP_FAILED_TO_START_PRINT));
         return false;
     }
     if (!view.OnPreparePrinting(&info))
         return false;
-    if (!direct && !info.m_strOutputFile.IsEmpty() && !PromptOutputFile(info))
+    // The file of a print to a file is asked for once: the Print dialog's
+    // own, else the "Print to File" dialog's.
+    if (!direct && FileStillToBeNamed(info) && !PromptOutputFile(info))
         return false;
 
     SetOutputFile(*info.m_pPrinter, info.m_strOutputFile);
-    const CDocument* document = view.GetDocument();
-    const CString jobName = document ? document->GetTitle() : CString();
+    const CString& jobName = info.m_strDocName;
     const CString port = info.m_strOutputFile.IsEmpty()
                              ? printing.Services().PortName(info.m_strPrinterName)
                              : EncodeText(QFileInfo(DecodeText(info.m_strOutputFile)).fileName());

@@ -3,7 +3,8 @@
 //
 // RunPrintCommand: a new CPrintInfo (direct for ID_FILE_PRINT_DIRECT), the
 // view's OnPreparePrinting, the "Print to File" dialog when the Print
-// dialog chose a file, OnBeginPrinting on the job's device, then with the
+// dialog chose to print to a file but named none (Qt's names its own),
+// OnBeginPrinting on the job's device, then with the
 // main window disabled and the status dialog up: the job started, for each
 // page of the clamped range OnPrepareDC (the continue flag), StartPage,
 // OnPrepareDC, OnPrint, EndPage and the pending input processed; Cancel
@@ -18,7 +19,9 @@
 // PreparePrinting: the printer of the run. A preview takes the selection,
 // else the default printer, else the Print Setup dialog's choice; a direct
 // print the printer named by the shell request, the selection or the
-// default, with the Print dialog only when there is no printer at all; a
+// default (a selection that prints to a file gives way to the default: a
+// direct print never writes over a print file), with the Print dialog only
+// when there is no printer at all; a
 // Print shows the Print dialog over the selection (again when the chosen
 // printer has gone), and the choice becomes the selection.
 

@@ -1,39 +1,15 @@
 #include "print_services.h"
 
 #include "cups_queue.h"
+#include "print_dialog.h"
 #include "framework/ui/dialogs/file_dialog.h"
-#include "framework/ui/resources/resource_loading.h"
 #include "framework/ui/text/text_codec.h"
 #include "qt_print_device.h"
 
-#include "framework/base/standard_ids.h"
-
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace spectrel {
-
-namespace {
-
-constexpr int kHighestPageField = 65535;
-
-}  // namespace
-
-void ConfigurePrintDialog(QPrintDialog& dialog)
-{
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(1, kHighestPageField);
-    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-    dialog.printer()->setFromTo(1, kHighestPageField);
-}
-
-void ConfigurePrintSetupDialog(QPrintDialog& dialog)
-{
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setWindowTitle(DecodeText(AfxLoadString(AFX_IDS_PRINTSETUP_CAPTION)));
-}
 
 namespace {
 
@@ -50,15 +26,13 @@ bool RunOverPrinter(QPrintDialog& dialog, CString& name)
 
 bool QtPrintServices::RunPrintDialog(QPrinter& printer, CString& name, QWidget* parent)
 {
-    QPrintDialog dialog(&printer, parent);
-    ConfigurePrintDialog(dialog);
+    PrintDialog dialog(printer, PrintDialog::Kind::print, parent);
     return RunOverPrinter(dialog, name);
 }
 
 bool QtPrintServices::RunPrintSetupDialog(QPrinter& printer, CString& name, QWidget* parent)
 {
-    QPrintDialog dialog(&printer, parent);
-    ConfigurePrintSetupDialog(dialog);
+    PrintDialog dialog(printer, PrintDialog::Kind::setup, parent);
     return RunOverPrinter(dialog, name);
 }
 

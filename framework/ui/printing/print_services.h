@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class QPrintDialog;
 class QPrinter;
 class QWidget;
 struct CFileDialogRequest;
@@ -23,15 +22,16 @@ class PrintServices {
 public:
     virtual ~PrintServices() = default;
 
-    // The Print dialog over `printer`, whose queue is `name`, set up by
-    // ConfigurePrintDialog. OK answers true and leaves the choices: the
-    // queue in `name`, the rest in `printer`: the range
-    // (QPrinter::printRange, fromPage, toPage), copies, collation, and
-    // print to a file (a non-empty outputFileName).
+    // The Print dialog over `printer`, whose queue is `name` (a
+    // PrintDialog). OK answers true and leaves the choices: the queue in
+    // `name`, the rest in `printer`: the range (QPrinter::printRange,
+    // fromPage, toPage), copies, collation, and print to a file (no queue,
+    // PdfFormat, to outputFileName; with no file named the "Print to File"
+    // dialog asks).
     virtual bool RunPrintDialog(QPrinter& printer, CString& name, QWidget* parent) = 0;
     // The Print Setup dialog the same way: printer, paper, orientation.
     virtual bool RunPrintSetupDialog(QPrinter& printer, CString& name, QWidget* parent) = 0;
-    // The save dialog of a print to a file; OK answers the path.
+    // The "Print to File" save dialog; OK answers the path.
     virtual bool PromptPrintFile(CString& path, const CFileDialogRequest& request, QWidget* parent) = 0;
     // The printers (CUPS queues) there are, and the system's default ("" for none).
     virtual std::vector<CString> PrinterNames() const = 0;
@@ -53,12 +53,5 @@ public:
     CString PortName(const CString& name) const override;
     std::unique_ptr<PrintDevice> MakeDevice(QPrinter& printer, const CString& name) override;
 };
-
-// The Print dialog as a print run shows it: All chosen, the page fields
-// limited to 1..65535, no Selection or current page, copies, collation and
-// print to a file offered.
-void ConfigurePrintDialog(QPrintDialog& dialog);
-// The Print Setup dialog: the printer and its properties, no range.
-void ConfigurePrintSetupDialog(QPrintDialog& dialog);
 
 }  // namespace spectrel
