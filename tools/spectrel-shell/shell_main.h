@@ -7,8 +7,9 @@
 //
 // Exit status: 0 the request was executed by a running instance; 1 the
 // command line or the registration is wrong; 2 no instance took the
-// request (none answered, the started program never answered, or the
-// execute was not acknowledged).
+// request (none answered, the started program never answered, the
+// execute was not acknowledged, or no conversation folder can be used:
+// then nothing is started).
 
 #include <iosfwd>
 #include <string>
