@@ -1,8 +1,11 @@
 #include "conversation_folder.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,44 +21,180 @@ namespace {
 
 constexpr const char* kSocketSuffix = ".sock";
 
+static_assert(kMaxFolderBytes + sizeof "/2147483647.sock" <= sizeof(sockaddr_un::sun_path),
+              "the longest instance socket fits a socket address");
+
+// Why a folder cannot be used; %s stands for a system error's text.
+namespace why {
+constexpr const char* kTooLong = "is too long for a socket (%s)";
+constexpr const char* kNotMade = "cannot be made (%s)";
+constexpr const char* kNotExamined = "cannot be examined (%s)";
+constexpr const char* kLink = "is a symbolic link, not a folder";
+constexpr const char* kNotFolder = "is not a folder";
+constexpr const char* kForeign = "belongs to another user";
+constexpr const char* kMode = "has mode %s, not 0700";
+constexpr const char* kNotWritable = "is not writable (%s)";
+constexpr const char* kNoHome = "the home folder is not known";
+}  // namespace why
+
 bool EndsWith(const std::string& text, const std::string& tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-}  // namespace
-
-std::string SocketFolder()
+// `reason` with its one %s (if any) replaced by `detail`.
+std::string Fill(const char* reason, const std::string& detail = {})
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
-        return std::string(runtime) + "/spectrel";
+    std::string text = reason;
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, detail);
+    return text;
+}
+
+std::string Octal(unsigned mode)
+{
+    std::string digits;
+    for (int shift = 9; shift >= 0; shift -= 3)
+        digits += static_cast<char>('0' + ((mode >> shift) & 7u));
+    return digits;
+}
+
+std::string Refused(const std::string& folder, const std::string& reason)
+{
+    return folder + ": " + reason;
+}
+
+std::string AbsoluteVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && value[0] == '/' ? std::string(value) : std::string();
+}
+
+std::string HomeFolder()
+{
+    std::string home = AbsoluteVariable("HOME");
+    if (!home.empty())
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        home = found->pw_dir;
+    return home;
+}
+
+// A folder to try: `path` empty when it cannot be named (no home folder);
+// `parent`, when given, is made first.
+struct Candidate {
+    std::string path;
+    std::string parent;
+
+    std::string Shown() const { return path.empty() ? std::string("~/.cache/spectrel") : path; }
+};
+
+Candidate FirstFolder()
+{
+    const std::string runtime = AbsoluteVariable("XDG_RUNTIME_DIR");
+    if (!runtime.empty())
+        return {runtime + "/spectrel", {}};
     std::error_code error;
     std::string temp = std::filesystem::temp_directory_path(error).string();
     if (error || temp.empty())
         temp = "/tmp";
-    return temp + "/spectrel-" + std::to_string(::getuid());
+    return {temp + "/spectrel-" + std::to_string(::getuid()), {}};
+}
+
+Candidate CacheFolder()
+{
+    std::string cache = AbsoluteVariable("XDG_CACHE_HOME");
+    if (cache.empty()) {
+        const std::string home = HomeFolder();
+        if (home.empty())
+            return {};
+        cache = home + "/.cache";
+    }
+    return {cache + "/spectrel", cache};
+}
+
+std::vector<Candidate> Candidates()
+{
+    return {FirstFolder(), CacheFolder()};
+}
+
+// Empty when the folder that `info` describes can be used.
+std::string ProblemOfFolder(const std::string& folder, const struct stat& info)
+{
+    if (S_ISLNK(info.st_mode))
+        return why::kLink;
+    if (!S_ISDIR(info.st_mode))
+        return why::kNotFolder;
+    if (info.st_uid != ::getuid())
+        return why::kForeign;
+    if ((info.st_mode & 0777) != 0700)
+        return Fill(why::kMode, Octal(info.st_mode & 07777));
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return Fill(why::kNotWritable, std::strerror(errno));
+    return {};
+}
+
+// Empty when the folder, made when missing, can be used. A missing
+// `parent` is made first, 0700 as a user's cache folder is made.
+std::string ProblemOf(const std::string& folder, const std::string& parent)
+{
+    if (folder.size() > kMaxFolderBytes)
+        return Fill(why::kTooLong,
+                    std::to_string(folder.size()) + " bytes, at most " + std::to_string(kMaxFolderBytes));
+    if (!parent.empty())
+        ::mkdir(parent.c_str(), 0700);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return Fill(why::kNotMade, std::strerror(errno));
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0)
+        return Fill(why::kNotExamined, std::strerror(errno));
+    return ProblemOfFolder(folder, info);
+}
+
+}  // namespace
+
+std::vector<std::string> CandidateFolders()
+{
+    std::vector<std::string> folders;
+    for (const Candidate& candidate : Candidates())
+        folders.push_back(candidate.Shown());
+    return folders;
+}
+
+FolderChoice ChooseFolder()
+{
+    FolderChoice choice;
+    for (const Candidate& candidate : Candidates()) {
+        const std::string problem =
+            candidate.path.empty() ? std::string(why::kNoHome) : ProblemOf(candidate.path, candidate.parent);
+        if (problem.empty()) {
+            choice.folder = candidate.path;
+            return choice;
+        }
+        choice.refused.push_back(Refused(candidate.Shown(), problem));
+    }
+    return choice;
+}
+
+std::string Refusals(const FolderChoice& choice)
+{
+    std::string text;
+    for (const std::string& refusal : choice.refused)
+        text += (text.empty() ? "" : "; ") + refusal;
+    return text;
 }
 
 bool EnsurePrivateFolder(const std::string& folder, std::string& error)
 {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = folder + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0) {
-        error = folder + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISDIR(info.st_mode))
-        error = folder + ": not a folder";
-    else if (info.st_uid != ::getuid())
-        error = folder + ": owned by another user";
-    else if ((info.st_mode & 077) != 0)
-        error = folder + ": open to other users";
-    else
+    const std::string problem = ProblemOf(folder, {});
+    if (problem.empty())
         return true;
+    error = Refused(folder, problem);
     return false;
 }
 

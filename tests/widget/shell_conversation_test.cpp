@@ -83,7 +83,7 @@ protected:
     }
     std::string Missing() const { return m_dir.filePath("missing.asc").toStdString(); }
     static std::size_t DocumentCount() { return theApp.GetDocTemplates().front()->GetDocuments().size(); }
-    static std::string SocketPath() { return conv::InstanceSocketPath(conv::SocketFolder(), ::getpid()); }
+    static std::string SocketPath() { return conv::InstanceSocketPath(conv::CandidateFolders().front(), ::getpid()); }
     static std::string Application() { return theApp.GetShellOpenName().Str(); }
 
     QTemporaryDir m_dir;
@@ -235,7 +235,7 @@ public:
     {
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
-        const std::string path = conv::InstanceSocketPath(conv::SocketFolder(), ::getpid());
+        const std::string path = conv::InstanceSocketPath(conv::CandidateFolders().front(), ::getpid());
         std::strcpy(address.sun_path, path.c_str());
         if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
             ::close(m_fd);
@@ -396,7 +396,7 @@ TEST_F(ShellConversationTest, BadFramesCloseTheConnection)
 TEST_F(ShellConversationTest, TheSocketIsPrivate)
 {
     struct stat info {};
-    ASSERT_EQ(::lstat(conv::SocketFolder().c_str(), &info), 0);
+    ASSERT_EQ(::lstat(conv::CandidateFolders().front().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 

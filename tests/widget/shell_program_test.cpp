@@ -1,9 +1,12 @@
 // The shell integration end to end, with the built programs in a home of
 // their own: the registration as the freedesktop tools and Qt see it, and
 // spectrel-shell handing files to a running Spectrel, starting one when
-// none runs.
+// none runs, in the user's cache when the shared conversation folder
+// cannot be used, and neither when no folder can.
 
 #include "support/app_fixture.h"
+
+#include "../ui/case_name.h"
 
 #include "framework/base/conversation_folder.h"
 #include "framework/base/conversation_frame.h"
@@ -38,6 +41,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,18 +127,32 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         UseUserFolders(m_home.path());
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert("QT_QPA_PLATFORM", "offscreen");
     }
     void TearDown() override
     {
-        // A Spectrel that spectrel-shell started is nobody's child here.
-        for (const std::string& socket : spectrel::conversation::ListInstanceSockets(Folder())) {
-            const pid_t pid = InstanceOf(socket);
+        // A Spectrel that spectrel-shell started is nobody's child here: it
+        // is known by its socket, or by the start that an entry of
+        // RecordingEntry() wrote down.
+        std::set<pid_t> instances;
+        for (const std::string& folder : spectrel::conversation::CandidateFolders())
+            for (const std::string& socket : spectrel::conversation::ListInstanceSockets(folder))
+                instances.insert(InstanceOf(socket));
+        for (const pid_t pid : Started())
+            if (RunsInThisHome(pid))
+                instances.insert(pid);
+        for (const pid_t pid : instances) {
             ::kill(pid, SIGTERM);
             EXPECT_TRUE(WaitForEnd(pid)) << "Spectrel " << pid << " did not end on SIGTERM";
         }
     }
 
-    static std::string Folder() { return spectrel::conversation::SocketFolder(); }
+    // The folder where the programs run from this test meet, with the
+    // user's folders that UseUserFolders() sets.
+    static std::string Folder() { return spectrel::conversation::CandidateFolders().front(); }
+    // The fallback in the user's own cache.
+    std::string Cache() const { return Path(".cache/spectrel").toStdString(); }
     QString Path(const QString& name) const { return m_home.filePath(name); }
     QString Write(const QString& name, const QByteArray& bytes = "#DATA\n1\n2\n") const
     {
@@ -143,19 +161,58 @@ protected:
         file.write(bytes);
         return file.fileName();
     }
-    // Runs `program` to its end; answers its exit code (-1 when it did not end).
-    static int Run(const QString& program, const QStringList& arguments, QString* output = nullptr)
+    // Runs `program` in m_environment to its end; answers its exit code
+    // (-1 when it did not end).
+    int Run(const QString& program, const QStringList& arguments, QString* output = nullptr,
+            QString* errors = nullptr) const
     {
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(m_environment);
         process.start(program, arguments);
         if (!process.waitForFinished(kWaitMs))
             return -1;
         if (output)
             *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        if (errors)
+            *errors = QString::fromUtf8(process.readAllStandardError()).trimmed();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    // The registered entry with a program that writes its process id into
+    // the file "started" and then becomes Spectrel: each start is known.
+    // It bears Spectrel's name, which names the conversation's application.
+    QString RecordingEntry()
+    {
+        if (Run(SPECTREL_PROGRAM, {"/Register", Path("registered.asc")}) != 0 || !QDir().mkpath(Path("recording")))
+            return {};
+        const QString program =
+            Write("recording/spectrel", "#!/bin/sh\necho $$ >> '" + QFile::encodeName(Path("started")) +
+                                            "'\nexec '" SPECTREL_PROGRAM "' \"$@\"\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile entry(Entry());
+        if (!entry.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray text = entry.readAll();
+        text.replace(QByteArray(SPECTREL_PROGRAM " /dde"), QFile::encodeName(program) + " /dde");
+        return Write("recording.desktop", text);
+    }
+    // The process ids that the entry of RecordingEntry() wrote down.
+    std::vector<pid_t> Started() const
+    {
+        std::vector<pid_t> pids;
+        QFile file(Path("started"));
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    pids.push_back(static_cast<pid_t>(line.toInt()));
+        return pids;
+    }
+    // True while process `pid` runs with this test's home: a process id
+    // written down once is not taken for another process that got it later.
+    bool RunsInThisHome(pid_t pid) const
+    {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        return environ.open(QIODevice::ReadOnly) &&
+               environ.readAll().split('\0').contains("HOME=" + QFile::encodeName(m_home.path()));
     }
     // The spectrel-shell processes that run for `file`.
     static std::vector<pid_t> ShellSidesFor(const QString& file)
@@ -188,6 +245,7 @@ protected:
     }
 
     QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
 };
 
 TEST_F(ShellProgramTest, RegistrationAsTheDesktopToolsAndQtSeeIt)
@@ -349,9 +407,8 @@ TEST_F(ShellProgramTest, XdgOpenOpensTheFileInSpectrel)
         GTEST_SKIP() << "xdg-utils and libglib2.0-bin are needed";
     const QString sample = Write("sample.asc");
     ASSERT_EQ(Run(SPECTREL_PROGRAM, {"/Register", sample}), 0);
-    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    m_environment.insert("XDG_CURRENT_DESKTOP", "GNOME");
     EXPECT_EQ(Run("xdg-open", {sample}), 0);
-    qunsetenv("XDG_CURRENT_DESKTOP");
     // xdg-open waits neither for spectrel-shell nor for the Spectrel that
     // this starts: the instance is there once its socket is.
     const std::vector<std::string> sockets = WaitForInstanceSockets(Folder());
@@ -419,6 +476,131 @@ TEST_F(ShellProgramTest, AConnectionFromAnotherUserIsRefused)
 
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(kWaitMs));
+}
+
+// What can keep an instance from the folder it looks at first: the shared
+// one of a user without a runtime folder (a plain su), made first by
+// another user, linked or opened; a runtime folder too long for a socket
+// or read-only.
+struct SpoiledFolder {
+    const char* name;
+    bool needsRoot;  // to make a folder of another user, or to mount
+    bool readOnly;   // the programs run where the runtime folder is read-only
+    // Spoils the folder under `home` and points `environment` at it.
+    void (*spoil)(const QString& home, QProcessEnvironment& environment);
+};
+
+// The shared folder under a temp folder of the test's own.
+QByteArray WithoutRuntimeFolder(const QString& home, QProcessEnvironment& environment)
+{
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", home + "/tmp");
+    ::mkdir(QFile::encodeName(home + "/tmp").constData(), 0700);
+    return QFile::encodeName(home + "/tmp/spectrel-" + QString::number(::getuid()));
+}
+
+const SpoiledFolder kSpoiledFolders[] = {
+    {"made by another user", true, false,
+     [](const QString& home, QProcessEnvironment& environment) {
+         const QByteArray folder = WithoutRuntimeFolder(home, environment);
+         ::mkdir(folder.constData(), 0700);
+         ASSERT_EQ(::chown(folder.constData(), 65534, 65534), 0);
+     }},
+    {"a link", false, false,
+     [](const QString& home, QProcessEnvironment& environment) {
+         const QByteArray target = QFile::encodeName(home + "/theirs");
+         ::mkdir(target.constData(), 0700);
+         ASSERT_EQ(::symlink(target.constData(), WithoutRuntimeFolder(home, environment).constData()), 0);
+     }},
+    {"of mode 0755", false, false,
+     [](const QString& home, QProcessEnvironment& environment) {
+         const QByteArray folder = WithoutRuntimeFolder(home, environment);
+         ::mkdir(folder.constData(), 0700);
+         ::chmod(folder.constData(), 0755);
+     }},
+    {"too long for a socket", false, false,
+     [](const QString& home, QProcessEnvironment& environment) {
+         const QString runtime = home + "/" + QString(100, 'r');
+         ::mkdir(QFile::encodeName(runtime).constData(), 0700);
+         environment.insert("XDG_RUNTIME_DIR", runtime);
+     }},
+    {"read-only", true, true, [](const QString&, QProcessEnvironment&) {}},
+};
+
+class ShellProgramFolderTest : public ShellProgramTest, public testing::WithParamInterface<SpoiledFolder> {
+protected:
+    // Runs spectrel-shell with `arguments`; where the runtime folder is to
+    // be read-only, in a mount namespace of its own (which the Spectrel it
+    // starts shares) with a read-only file system on the runtime folder.
+    int RunShell(const QStringList& arguments) const
+    {
+        if (!GetParam().readOnly)
+            return Run(SPECTREL_SHELL_PROGRAM, arguments);
+        return Run("unshare", QStringList {"--mount", "sh", "-c",
+                                           "mount -t tmpfs -o ro,mode=0700 spectrel-test \"$0\" && exec \"$@\"",
+                                           Path("runtime"), SPECTREL_SHELL_PROGRAM} +
+                                  arguments);
+    }
+};
+
+// Both files open in the one Spectrel that the first request started,
+// which listens in the user's cache.
+TEST_P(ShellProgramFolderTest, TheConversationMovesToTheUsersCache)
+{
+    const SpoiledFolder& spoiled = GetParam();
+    if (spoiled.needsRoot && ::getuid() != 0)
+        GTEST_SKIP() << "needs root to make a folder of another user or to mount one read-only";
+    if (spoiled.readOnly &&
+        (QStandardPaths::findExecutable("unshare").isEmpty() ||
+         Run("unshare", {"--mount", "mount", "-t", "tmpfs", "-o", "ro", "spectrel-test", Path("runtime")}) != 0))
+        GTEST_SKIP() << "needs unshare and a mount namespace for a read-only folder";
+    const QString entry = RecordingEntry();
+    ASSERT_FALSE(entry.isEmpty());
+    spoiled.spoil(m_home.path(), m_environment);
+    const QString first = Write("first.asc");
+    const QString second = Write("second.asc");
+
+    EXPECT_EQ(RunShell({"--entry", entry, "open", first}), 0);
+    EXPECT_EQ(RunShell({"--entry", entry, "open", second}), 0);
+    const std::vector<pid_t> started = Started();
+    EXPECT_EQ(started.size(), 1u) << "every request started a Spectrel of its own";
+    const std::vector<std::string> sockets = spectrel::conversation::ListInstanceSockets(Cache());
+    ASSERT_EQ(sockets.size(), 1u) << "no Spectrel listens in the user's cache";
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(InstanceOf(sockets.front()), started.front());
+
+    const pid_t pid = InstanceOf(sockets.front());
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(WaitForEnd(pid)) << "Spectrel did not end on SIGTERM";
+    const QSettings profile(Path("config/Local AppWizard-Generated Applications/Spectrel.ini"), QSettings::IniFormat);
+    EXPECT_EQ(profile.value("Recent File List/File1").toString(), second);
+    EXPECT_EQ(profile.value("Recent File List/File2").toString(), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShellProgramFolderTest, testing::ValuesIn(kSpoiledFolders), SPECTREL_CASE_NAMES);
+
+// With the shared folder a link and the cache too long for a socket, the
+// request fails at once and says why, and nothing is started that could
+// not answer; Spectrel itself says the same, once, on its standard error.
+TEST_F(ShellProgramTest, WhenNoFolderCanBeUsedBothSayWhy)
+{
+    const QString entry = RecordingEntry();
+    ASSERT_FALSE(entry.isEmpty());
+    kSpoiledFolders[1].spoil(m_home.path(), m_environment);
+    const QString cache = Path(QString(100, 'c'));
+    m_environment.insert("XDG_CACHE_HOME", cache);
+    const QString why = Path("tmp/spectrel-") + QString::number(::getuid()) + ": is a symbolic link, not a folder; " +
+                        cache + "/spectrel: is too long for a socket (" + QString::number(cache.size() + 9) +
+                        " bytes, at most 91)";
+
+    QString errors;
+    EXPECT_EQ(Run(SPECTREL_SHELL_PROGRAM, {"--entry", entry, "open", Write("a.asc")}, nullptr, &errors), 2);
+    EXPECT_EQ(errors.toStdString(), ("spectrel-shell: Spectrel cannot be reached: " + why).toStdString());
+    EXPECT_TRUE(Started().empty()) << "a Spectrel was started that could not answer";
+
+    EXPECT_EQ(Run(SPECTREL_PROGRAM, {"/Register", Path("a.asc")}, nullptr, &errors), 0);
+    const QString said = "spectrel: the desktop's open and print requests cannot reach this Spectrel: " + why;
+    EXPECT_EQ(errors.count(said), 1) << errors.toStdString();
 }
 
 }  // namespace

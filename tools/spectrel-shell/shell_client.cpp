@@ -113,12 +113,9 @@ Outcome Converse(const std::string& socketPath, const std::string& application, 
     return Outcome::Done;
 }
 
-Outcome OfferToRunningInstances(const std::string& application, const std::string& commandText)
+Outcome OfferToRunningInstances(const std::string& folder, const std::string& application,
+                                const std::string& commandText)
 {
-    const std::string folder = conv::SocketFolder();
-    std::string error;
-    if (!conv::EnsurePrivateFolder(folder, error))
-        return Outcome::NoAnswer;
     for (const std::string& socket : conv::ListInstanceSockets(folder)) {
         const Outcome outcome = Converse(socket, application, commandText);
         if (outcome != Outcome::NoAnswer)

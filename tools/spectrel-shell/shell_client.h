@@ -19,8 +19,10 @@ enum class Outcome {
 // Converses with the server at `socketPath`.
 Outcome Converse(const std::string& socketPath, const std::string& application, const std::string& commandText);
 
-// Offers the request to every instance in the conversation folder in turn;
-// the first that answers the initiate gets it.
-Outcome OfferToRunningInstances(const std::string& application, const std::string& commandText);
+// Offers the request to every instance in the conversation folder `folder`
+// (framework/base/conversation_folder.h) in turn; the first that answers
+// the initiate gets it.
+Outcome OfferToRunningInstances(const std::string& folder, const std::string& application,
+                                const std::string& commandText);
 
 }  // namespace spectrel::shell

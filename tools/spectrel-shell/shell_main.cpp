@@ -5,6 +5,7 @@
 #include "shell_request.h"
 
 #include "framework/base/conversation_frame.h"
+#include "framework/base/conversation_folder.h"
 
 #include <chrono>
 #include <ostream>
@@ -38,13 +39,13 @@ void ShowUsage(std::ostream& out)
            "or the request is 520 characters or longer).\n";
 }
 
-Outcome OfferAfterStart(const Registration& registration)
+Outcome OfferAfterStart(const std::string& folder, const Registration& registration)
 {
     if (!LaunchForConversation(registration.programPath))
         return Outcome::NoAnswer;
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     for (;;) {
-        const Outcome outcome = OfferToRunningInstances(registration.application, registration.commandText);
+        const Outcome outcome = OfferToRunningInstances(folder, registration.application, registration.commandText);
         if (outcome != Outcome::NoAnswer || std::chrono::steady_clock::now() > deadline)
             return outcome;
         std::this_thread::sleep_for(kStartPoll);
@@ -86,9 +87,15 @@ int ShellMain(const std::vector<std::string>& arguments, std::ostream& out, std:
             << " characters or more (give the file a shorter path)\n";
         return kNotTakenStatus;
     }
-    Outcome outcome = OfferToRunningInstances(registration->application, registration->commandText);
+    // Where no instance can listen, none started could answer.
+    const conversation::FolderChoice choice = conversation::ChooseFolder();
+    if (choice.folder.empty()) {
+        err << "spectrel-shell: Spectrel cannot be reached: " << conversation::Refusals(choice) << "\n";
+        return kNotTakenStatus;
+    }
+    Outcome outcome = OfferToRunningInstances(choice.folder, registration->application, registration->commandText);
     if (outcome == Outcome::NoAnswer)
-        outcome = OfferAfterStart(*registration);
+        outcome = OfferAfterStart(choice.folder, *registration);
     switch (outcome) {
     case Outcome::Done: return 0;
     case Outcome::NotAccepted: err << "spectrel-shell: Spectrel did not accept the request\n"; break;

@@ -9,8 +9,9 @@
 // it out on its own from there), or "open" without a file started the
 // program; 1 the command line or the registration is wrong; 2 no instance
 // took the request (none answered, the started program never answered,
-// the execute was not acknowledged, or the request is too long for the
-// conversation: kMaxCommandChars or more).
+// the execute was not acknowledged, the request is too long for the
+// conversation: kMaxCommandChars or more, or no conversation folder can be
+// used: then nothing is started).
 
 #include <iosfwd>
 #include <string>

@@ -59,9 +59,8 @@ ShellConversationServer::ShellConversationServer(QObject* parent, const CString&
 
 ShellConversationServer::~ShellConversationServer() = default;
 
-bool ShellConversationServer::Listen(const std::string& folder, const std::string& socketPath)
+bool ShellConversationServer::Listen(const std::string& folder, const std::string& socketPath, std::string& error)
 {
-    std::string error;
     if (!conv::EnsurePrivateFolder(folder, error))
         return false;
     auto server = std::make_unique<QLocalServer>(this);
@@ -69,8 +68,10 @@ bool ShellConversationServer::Listen(const std::string& folder, const std::strin
     conv::RemoveStaleSockets(folder);
     const QString path = QString::fromStdString(socketPath);
     QLocalServer::removeServer(path);
-    if (!server->listen(path))
+    if (!server->listen(path)) {
+        error = socketPath + ": " + server->errorString().toStdString();
         return false;
+    }
     m_server = server.release();
     connect(m_server, &QLocalServer::newConnection, this, [this] { OnNewConnection(); });
     return true;

@@ -46,8 +46,9 @@ public:
     ~ShellConversationServer() override;
 
     // Listens at `socketPath` in `folder` after checking the folder; false
-    // (and no server) when the folder cannot be trusted or listening fails.
-    bool Listen(const std::string& folder, const std::string& socketPath);
+    // (and no server) with the reason in `error` when the folder cannot be
+    // trusted or listening fails.
+    bool Listen(const std::string& folder, const std::string& socketPath, std::string& error);
     QString SocketPath() const;
 
 private:

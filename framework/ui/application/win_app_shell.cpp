@@ -24,6 +24,7 @@
 #include <QIcon>
 #include <QThread>
 
+#include <cstdio>
 #include <optional>
 
 #include <unistd.h>
@@ -33,6 +34,9 @@ namespace {
 constexpr const char* kUnregisterDone =
     "System registry entries have been removed and the INI file (if any) was deleted.";
 constexpr const char* kUnregisterFailed = "Not all of the system registry entries (or INI file) were removed.";
+// On standard error when no conversation server can be made: the
+// program's name, then why.
+constexpr const char* kNoConversation = "%s: the desktop's open and print requests cannot reach this Spectrel: %s\n";
 
 // Removes the profile file and then its company folder when that is left
 // empty. True when no profile file is left.
@@ -156,13 +160,23 @@ void CWinApp::EnableShellOpen()
 {
     if (!m_pMainWnd || !m_pMainWnd->GetWidget())
         return;
-    // Without a trusted folder the program runs without the server.
-    auto server = std::make_unique<spectrel::ShellConversationServer>(
-        nullptr, GetShellOpenName(), [this](const CString& command) { OnDDECommand(command); },
-        [this] { return MayCarryOutShellCommand(); });
-    const std::string folder = spectrel::conversation::SocketFolder();
-    if (server->Listen(folder, spectrel::conversation::InstanceSocketPath(folder, ::getpid())))
-        m_pShellServer = std::move(server);
+    // Without a trusted folder the program runs without the server, and
+    // says why once.
+    const spectrel::conversation::FolderChoice choice = spectrel::conversation::ChooseFolder();
+    std::string problem = spectrel::conversation::Refusals(choice);
+    if (!choice.folder.empty()) {
+        auto server = std::make_unique<spectrel::ShellConversationServer>(
+            nullptr, GetShellOpenName(), [this](const CString& command) { OnDDECommand(command); },
+            [this] { return MayCarryOutShellCommand(); });
+        std::string error;
+        if (server->Listen(choice.folder, spectrel::conversation::InstanceSocketPath(choice.folder, ::getpid()),
+                           error)) {
+            m_pShellServer = std::move(server);
+            return;
+        }
+        problem += (problem.empty() ? "" : "; ") + error;
+    }
+    std::fprintf(stderr, kNoConversation, GetShellOpenName().Str().c_str(), problem.c_str());
 }
 
 bool CWinApp::RegisterShellFileTypes(bool)
