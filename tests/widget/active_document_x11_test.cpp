@@ -172,7 +172,8 @@ public:
     {
         PointerWatch pointer;
         Xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
-        ASSERT_TRUE(pointer.WaitForPointerAt(global)) << "the pointer never came to " << global.x() << "," << global.y();
+        ASSERT_TRUE(pointer.WaitForPointerAt(global))
+            << "the pointer never came to " << global.x() << "," << global.y();
         Xdotool({"click", "1"});
         ASSERT_TRUE(pointer.WaitForButton(false)) << "the click never came back";
     }
@@ -190,8 +191,8 @@ public:
         ASSERT_NE(menuAction, nullptr) << title.toStdString();
         ClickAt(bar->mapToGlobal(bar->actionGeometry(menuAction).center()));
         QMenu* popup = menuAction->menu();
-        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible() && PlacedAsOnTheServer(popup); },
-                                    kEventDeadlineMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([popup] { return popup->isVisible() && PlacedAsOnTheServer(popup); }, kEventDeadlineMs));
         QAction* item = FindAction(popup, nID);
         ASSERT_NE(item, nullptr) << nID;
         ClickAt(popup->mapToGlobal(popup->actionGeometry(item).center()));
@@ -252,7 +253,9 @@ public:
     void WaitForLog(const std::string& entry)
     {
         ASSERT_TRUE(QTest::qWaitFor(
-            [this, entry] { return std::find(m_services.log.begin(), m_services.log.end(), entry) != m_services.log.end(); },
+            [this, entry] {
+                return std::find(m_services.log.begin(), m_services.log.end(), entry) != m_services.log.end();
+            },
             kEventDeadlineMs))
             << entry;
     }
@@ -266,8 +269,8 @@ public:
         ASSERT_NE(window, nullptr);
         RunUntilIdle();
         QWidget* main = Frame()->GetWidget();
-        ASSERT_TRUE(QTest::qWaitFor([main] { return main->isActiveWindow() && QApplication::focusWidget(); },
-                                    kEventDeadlineMs))
+        ASSERT_TRUE(
+            QTest::qWaitFor([main] { return main->isActiveWindow() && QApplication::focusWidget(); }, kEventDeadlineMs))
             << "the main window did not become active again";
         RunUntilIdle();
         ASSERT_NE(ActiveChild(), nullptr);
@@ -290,7 +293,8 @@ public:
         ASSERT_TRUE(QTest::qWaitFor(anyWritten, kEventDeadlineMs)) << "Ctrl+S wrote nothing";
         RunUntilIdle();
         for (const QString& other : m_names)
-            EXPECT_EQ(Contents(PathOf(other)).toStdString(), (other == name ? Saved(other) : Original(other)).toStdString())
+            EXPECT_EQ(Contents(PathOf(other)).toStdString(),
+                      (other == name ? Saved(other) : Original(other)).toStdString())
                 << other.toStdString() << ".asc";
         for (const QString& other : m_names)
             Write(PathOf(other), Original(other));
@@ -320,7 +324,8 @@ TEST_F(ActiveDocumentX11Test, EveryDialogAndStatusWindowGivesTheActiveDocumentBa
              t.m_services.printDialog = [](QPrinter&, CString&) { return false; };
              const int before = t.m_services.printDialogs;
              t.Key("ctrl+p");
-             ASSERT_TRUE(QTest::qWaitFor([&t, before] { return t.m_services.printDialogs > before; }, kEventDeadlineMs));
+             ASSERT_TRUE(
+                 QTest::qWaitFor([&t, before] { return t.m_services.printDialogs > before; }, kEventDeadlineMs));
              t.m_services.printDialog = [](QPrinter&, CString&) { return true; };
          }},
         {"Ctrl+P: cancelled in the status window",
@@ -358,7 +363,8 @@ TEST_F(ActiveDocumentX11Test, EveryDialogAndStatusWindowGivesTheActiveDocumentBa
          [](ActiveDocumentX11Test& t) {
              const int before = t.m_services.setupDialogs;
              t.ChooseMenuItem("&File", ID_FILE_PRINT_SETUP);
-             ASSERT_TRUE(QTest::qWaitFor([&t, before] { return t.m_services.setupDialogs > before; }, kEventDeadlineMs));
+             ASSERT_TRUE(
+                 QTest::qWaitFor([&t, before] { return t.m_services.setupDialogs > before; }, kEventDeadlineMs));
          }},
         {"File > Print Preview, Esc",
          [](ActiveDocumentX11Test& t) {
@@ -371,18 +377,11 @@ TEST_F(ActiveDocumentX11Test, EveryDialogAndStatusWindowGivesTheActiveDocumentBa
              ASSERT_TRUE(
                  QTest::qWaitFor([window] { return spectrel::PrintPreview::Of(window) == nullptr; }, kEventDeadlineMs));
          }},
-        {"Help > About, Enter",
-         [](ActiveDocumentX11Test& t) {
-             t.AnswerDialogOf("&Help", ID_APP_ABOUT, "Return");
-         }},
+        {"Help > About, Enter", [](ActiveDocumentX11Test& t) { t.AnswerDialogOf("&Help", ID_APP_ABOUT, "Return"); }},
         {"File > Preferences, Esc",
-         [](ActiveDocumentX11Test& t) {
-             t.AnswerDialogOf("&File", ID_FILE_PREFERENCES, "Escape");
-         }},
+         [](ActiveDocumentX11Test& t) { t.AnswerDialogOf("&File", ID_FILE_PREFERENCES, "Escape"); }},
         {"File > Preferences, Enter",
-         [](ActiveDocumentX11Test& t) {
-             t.AnswerDialogOf("&File", ID_FILE_PREFERENCES, "Return");
-         }},
+         [](ActiveDocumentX11Test& t) { t.AnswerDialogOf("&File", ID_FILE_PREFERENCES, "Return"); }},
         {"Ctrl+O, cancelled",
          [](ActiveDocumentX11Test& t) {
              const std::size_t before = t.m_fileDialogs->Requests().size();
