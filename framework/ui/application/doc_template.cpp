@@ -221,10 +221,11 @@ void CDocTemplate::DestroyFrame(DocumentWindows& entry, CFrameWnd* frame)
     CMDIFrameWnd* mainFrame = child ? child->GetMDIFrame() : nullptr;
     const bool wasActive = mainFrame && mainFrame->MDIGetActive() == child;
     const bool wasZoomed = wasActive && child->IsZoomed();
+    CMDIChildWnd* next = wasActive ? mainFrame->MDIGetRecent(child) : nullptr;
     frame->DestroyWindow();  // deletes the frame
     if (mainFrame) {
         if (wasActive)
-            mainFrame->MDIActivateRecent(wasZoomed);
+            mainFrame->MDIActivateRecent(next, wasZoomed);
         mainFrame->OnMDIActivate();
     }
 }

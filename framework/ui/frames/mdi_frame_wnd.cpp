@@ -241,6 +241,19 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child)
         m_pMdiArea->setActiveSubWindow(child->GetSubWindow());
 }
 
+void CMDIFrameWnd::MDIBringUp(CMDIChildWnd* child)
+{
+    QMdiSubWindow* window = child ? child->GetSubWindow() : nullptr;
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    MDIActivate(child);
+    if (QWidget* content = window->widget())
+        content->setFocus(Qt::OtherFocusReason);
+}
+
 void CMDIFrameWnd::MDINext(bool previous)
 {
     if (!m_pMdiArea)
@@ -361,7 +374,7 @@ void CMDIFrameWnd::ActivateListedWindow(unsigned index)
     }
     if (index < m_windowList.size())
         if (CMDIChildWnd* child = AfxChildOf(m_windowList[index]))
-            MDIActivate(child);
+            MDIBringUp(child);
 }
 
 void CMDIFrameWnd::SelectWindowFromList()
@@ -379,19 +392,28 @@ void CMDIFrameWnd::SelectWindowFromList()
         windows.emplace_back(child->GetSubWindow());
     if (const std::optional<std::size_t> chosen = RunSelectWindowDialog(captions, selected, GetWidget()))
         if (CMDIChildWnd* child = AfxChildOf(windows[*chosen]))
-            MDIActivate(child);
+            MDIBringUp(child);
 }
 
-void CMDIFrameWnd::MDIActivateRecent(bool maximise)
+CMDIChildWnd* CMDIFrameWnd::MDIGetRecent(const CMDIChildWnd* closing) const
 {
-    const auto history =
-        m_pMdiArea ? m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder) : QList<QMdiSubWindow*>();
-    if (history.isEmpty())
+    if (!m_pMdiArea)
+        return nullptr;
+    const auto history = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.rbegin(); it != history.rend(); ++it)
+        if (CMDIChildWnd* child = AfxChildOf(*it); child && child != closing && !(*it)->isHidden())
+            return child;
+    return nullptr;
+}
+
+void CMDIFrameWnd::MDIActivateRecent(CMDIChildWnd* next, bool maximise)
+{
+    QMdiSubWindow* window = next ? next->GetSubWindow() : nullptr;
+    if (!window || !m_pMdiArea)
         return;
-    QMdiSubWindow* next = history.last();
-    m_pMdiArea->setActiveSubWindow(next);
-    if (maximise && !next->isMaximized())
-        next->showMaximized();
+    m_pMdiArea->setActiveSubWindow(window);
+    if (maximise && !window->isMaximized())
+        window->showMaximized();
 }
 
 QSize CMDIFrameWnd::MDIClientSize() const
@@ -426,9 +448,10 @@ void CMDIFrameWnd::CascadeWindows()
     CMDIChildWnd* active = MDIGetActive();
     if (const auto it = std::find(windows.begin(), windows.end(), active); it != windows.end())
         std::rotate(it, it + 1, windows.end());
+    const int iconsTop = ArrangeIcons();
     const QSize area = MDIClientSize();
-    const MdiCascade cascade(area.width(), area.height(), CaptionHeight(windows.front()->GetSubWindow()),
-                             static_cast<int>(windows.size()));
+    const MdiCascade cascade(area.width(), std::min(area.height(), iconsTop),
+                             CaptionHeight(windows.front()->GetSubWindow()), static_cast<int>(windows.size()));
     int index = 0;
     for (CMDIChildWnd* child : windows) {
         QMdiSubWindow* window = child->GetSubWindow();
@@ -462,7 +485,9 @@ void CMDIFrameWnd::TileHorizontally()
     const std::vector<CMDIChildWnd*> windows = GetShownChildren(false);
     if (windows.empty())
         return;
-    const QRect area = m_pMdiArea->viewport()->rect();
+    const int iconsTop = ArrangeIcons();
+    QRect area = m_pMdiArea->viewport()->rect();
+    area.setHeight(std::min(area.height(), iconsTop));
     const int count = static_cast<int>(windows.size());
     const int height = area.height() / count;
     for (int i = 0; i < count; ++i) {
@@ -475,7 +500,7 @@ void CMDIFrameWnd::TileHorizontally()
     }
 }
 
-void CMDIFrameWnd::ArrangeIcons()
+int CMDIFrameWnd::ArrangeIcons()
 {
     const QRect area = m_pMdiArea->viewport()->rect();
     int x = 0;
@@ -494,6 +519,7 @@ void CMDIFrameWnd::ArrangeIcons()
         window->move(x, y - window->height());
         x += window->width();
     }
+    return y - rowHeight;
 }
 
 void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI)

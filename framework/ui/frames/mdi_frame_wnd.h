@@ -46,9 +46,16 @@ public:
     // The document windows in the order they were created.
     std::vector<CMDIChildWnd*> GetChildren() const;
     void MDIActivate(CMDIChildWnd* child);
-    // After the active window has closed: the window that was active most
-    // recently before it, maximised when the closed one was.
-    void MDIActivateRecent(bool maximise = false);
+    // What a Window-list entry does: restores the window when minimised,
+    // raises it, activates it and gives it the focus.
+    void MDIBringUp(CMDIChildWnd* child);
+    // The window that was active most recently before `closing`, asked
+    // before `closing` goes: hiding the active window makes the document
+    // area activate another one by its own order.
+    CMDIChildWnd* MDIGetRecent(const CMDIChildWnd* closing) const;
+    // After the active window has closed: activates `next` (MDIGetRecent),
+    // maximised when the closed one was.
+    void MDIActivateRecent(CMDIChildWnd* next, bool maximise = false);
     // Puts a new, still hidden document window at the next place of the
     // cascade (MdiCascade): one caption below and right of the last.
     void PlaceNewWindow(QMdiSubWindow* window);
@@ -91,9 +98,13 @@ private:
     // the minimised ones are left out.
     std::vector<CMDIChildWnd*> GetShownChildren(bool withIconic = true) const;
     QSize MDIClientSize() const;
+    // Cascade and Tile arrange the icons first and leave their rows free,
+    // so that no window covers a minimised one.
     void CascadeWindows();
     void TileHorizontally();
-    void ArrangeIcons();
+    // Lines up the minimised windows from the bottom left; answers the top
+    // of their rows (the area's height when there are none).
+    int ArrangeIcons();
 
     QMdiArea* m_pMdiArea = nullptr;
     std::map<unsigned, std::unique_ptr<CMenu>> m_menus;

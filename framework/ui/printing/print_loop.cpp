@@ -4,6 +4,7 @@
 #include "framework/ui/application/win_app.h"
 #include "framework/ui/dialogs/file_dialog.h"
 #include "framework/ui/dialogs/message_box.h"
+#include "framework/ui/frames/disabled_main_window.h"
 #include "framework/ui/frames/view.h"
 #include "framework/ui/frames/wnd.h"
 #include "framework/ui/models/print_range.h"
@@ -195,28 +196,6 @@ CString PageText(std::uint32_t page)
     text.Format(AfxLoadString(AFX_IDS_PRINTPAGENUM).GetString(), page);
     return text;
 }
-
-// Disables the main window for the job's life and enables it again.
-class DisabledMainWindow {
-public:
-    DisabledMainWindow() : m_pWidget(MainWidget())
-    {
-        if (m_pWidget)
-            m_pWidget->setEnabled(false);
-    }
-    ~DisabledMainWindow() { Enable(); }
-    DisabledMainWindow(const DisabledMainWindow&) = delete;
-    DisabledMainWindow& operator=(const DisabledMainWindow&) = delete;
-    void Enable()
-    {
-        if (m_pWidget)
-            m_pWidget->setEnabled(true);
-        m_pWidget = nullptr;
-    }
-
-private:
-    QWidget* m_pWidget;
-};
 
 // Steps through the clamped range; false when the job is to be abandoned.
 bool PrintPages(CView& view, CPrintInfo& info, PrintDevice& device, PrintStatusDialog& status)
