@@ -32,38 +32,12 @@
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+// Last: Xlib's macros clash with Qt's names.
+#include "support/x11_display.h"
 
 #include <functional>
 
 namespace {
-
-Display* XDisplay()
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
-}
-
-// True when a window manager announces itself on the root window.
-bool WindowManagerRuns()
-{
-    Display* display = XDisplay();
-    const Atom check = display ? XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True) : None;
-    if (check == None)
-        return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &items, &after, &data) == Success &&
-                       items == 1;
-    if (data)
-        XFree(data);
-    return found;
-}
 
 // True when the X server has `window` where Qt has it: positions that Qt
 // computes are then where the pointer goes.

@@ -16,32 +16,10 @@
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+// Last: Xlib's macros clash with Qt's names.
+#include "support/x11_display.h"
 
 namespace {
-
-// True when a window manager runs on the display (it announces itself on
-// the root window), as scripts/x11-session provides.
-bool WindowManagerRuns()
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 ? x11->display() : nullptr;
-    const Atom check = display ? XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True) : None;
-    if (check == None)
-        return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &items, &after, &data) == Success &&
-                       items == 1;
-    if (data)
-        XFree(data);
-    return found;
-}
 
 class DocumentWindowsX11Test : public AppTest {
 protected:
