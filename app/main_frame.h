@@ -3,11 +3,11 @@
 // banner bar as the two bands of the rebar along the top, and the status bar
 // with the message pane and the Caps Lock, Num Lock and Scroll Lock panes.
 
-#include "framework/ui/commands/dialog_bar.h"
+#include "framework/ui/control_bars/dialog_bar.h"
 #include "framework/ui/frames/mdi_frame_wnd.h"
-#include "framework/ui/commands/rebar.h"
-#include "framework/ui/commands/status_bar.h"
-#include "framework/ui/commands/tool_bar.h"
+#include "framework/ui/control_bars/rebar.h"
+#include "framework/ui/control_bars/status_bar.h"
+#include "framework/ui/control_bars/tool_bar.h"
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)

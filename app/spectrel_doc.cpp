@@ -5,7 +5,7 @@
 #include "core/data_lines.h"
 #include "core/parallel_data_lines.h"
 #include "core/store_rule.h"
-#include "framework/base/archive.h"
+#include "framework/base/lines/archive.h"
 #include "framework/base/dialog_result.h"
 #include "framework/base/exceptions.h"
 #include "res/resource_ids.h"

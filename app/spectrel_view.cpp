@@ -5,7 +5,7 @@
 #include "spectrel_doc.h"
 
 #include "framework/ui/printing/print_info.h"
-#include "framework/ui/text/cdc.h"
+#include "framework/ui/drawing/cdc.h"
 #include "res/resource_ids.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // after the first marker line that is not itself a marker line is a data
 // line, taken unchanged. Lines before the first marker are dropped.
 
-#include "framework/base/archive_lines.h"
+#include "framework/base/lines/archive_lines.h"
 #include "framework/base/cstringarray.h"
 #include "marker_line.h"
 

@@ -5,9 +5,9 @@
 // from there on; the first chunk (from the file's start) takes the whole
 // rule, every later chunk starts after the marker line.
 
-#include "framework/base/archive.h"
+#include "framework/base/lines/archive.h"
 #include "framework/base/cstringarray.h"
-#include "framework/base/parallel_line_load.h"
+#include "framework/base/lines/parallel_line_load.h"
 
 // Appends the data lines of `source` to `lines`, in file order, at most
 // `room` of them (more fail with CMemoryException). A failure of any part

@@ -8,7 +8,7 @@
 
 #include "data_lines.h"
 
-#include "framework/base/archive.h"
+#include "framework/base/lines/archive.h"
 #include "framework/base/cstringarray.h"
 
 // Writes the lines of `lines` that the rule keeps to the storing archive.

@@ -1,7 +1,7 @@
 #include "cstringarray.h"
 
 #include "exceptions.h"
-#include "memory_budget.h"
+#include "framework/base/lines/memory_budget.h"
 
 #include <algorithm>
 #include <atomic>

@@ -8,7 +8,7 @@
 
 #include "counted_units.h"
 #include "cstring.h"
-#include "memory_budget.h"
+#include "framework/base/lines/memory_budget.h"
 
 #include <cstddef>
 #include <cstdint>

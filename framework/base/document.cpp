@@ -1,7 +1,7 @@
 #include "document.h"
 
 #include "exceptions.h"
-#include "path_utils.h"
+#include "framework/base/files/path_utils.h"
 
 #include <algorithm>
 

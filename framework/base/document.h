@@ -8,8 +8,8 @@
 
 #include "cmdtarget.h"
 #include "cstring.h"
-#include "file_system.h"
-#include "memory_budget.h"
+#include "framework/base/files/file_system.h"
+#include "framework/base/lines/memory_budget.h"
 
 #include <vector>
 

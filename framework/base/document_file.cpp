@@ -3,10 +3,10 @@
 
 #include "document.h"
 
-#include "archive.h"
+#include "framework/base/lines/archive.h"
 #include "exceptions.h"
-#include "load_file.h"
-#include "safe_save_file.h"
+#include "framework/base/lines/load_file.h"
+#include "framework/base/files/safe_save_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // lookup answers null (or an empty table) for a number it does not know.
 
 #include "accelerator_resource.h"
-#include "desktop_texts.h"
+#include "framework/base/desktop/desktop_texts.h"
 #include "dialog_resource.h"
 #include "menu_resource.h"
 #include "toolbar_resource.h"

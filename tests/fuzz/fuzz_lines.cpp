@@ -11,8 +11,8 @@
 #include "core/data_lines.h"
 #include "core/parallel_data_lines.h"
 #include "core/store_rule.h"
-#include "framework/base/archive_lines.h"
-#include "framework/base/lf_line_scanner.h"
+#include "framework/base/lines/archive_lines.h"
+#include "framework/base/lines/lf_line_scanner.h"
 #include "cmemfile.h"
 #include "parallel_conversion.h"
 

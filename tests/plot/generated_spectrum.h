@@ -2,7 +2,7 @@
 // A spectrum of any number of points made as it is read, so that a test can
 // put tens of millions of data lines through the tool without a file.
 
-#include "framework/base/cfile.h"
+#include "framework/base/files/cfile.h"
 
 #include <cstdint>
 #include <string>

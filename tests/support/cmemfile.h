@@ -4,7 +4,7 @@
 // has read or written a number of bytes (FailAfter); the fault belongs to
 // this one file and ends with it.
 
-#include "framework/base/cfile.h"
+#include "framework/base/files/cfile.h"
 
 #include <cstdint>
 #include <string>

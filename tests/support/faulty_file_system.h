@@ -9,7 +9,7 @@
 // object: hand it to the code under test (or install it on the application
 // with ScopedFileSystem) and nothing outlives the test.
 
-#include "framework/base/file_system.h"
+#include "framework/base/files/file_system.h"
 
 #include <cstdint>
 #include <map>

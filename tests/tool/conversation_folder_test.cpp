@@ -2,7 +2,7 @@
 // one that another user made first, a link, an open, too long or read-only
 // one gives way to the user's cache; a peer of another user is told apart.
 
-#include "framework/base/conversation_folder.h"
+#include "framework/base/desktop/conversation_folder.h"
 
 #include "temp_dir.h"
 

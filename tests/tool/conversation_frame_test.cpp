@@ -2,7 +2,7 @@
 // they went in, however the bytes arrive; a frame above the limit or of an
 // unknown kind stops the reader.
 
-#include "framework/base/conversation_frame.h"
+#include "framework/base/desktop/conversation_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "framework/ui/models/shell_registration_files.h"
 
-#include "framework/base/desktop_entry_value.h"
+#include "framework/base/desktop/desktop_entry_value.h"
 
 #include "case_name.h"
 

@@ -4,7 +4,7 @@
 // every line end falls on a buffer boundary somewhere; and all of it once
 // per line scanner.
 
-#include "framework/base/archive_lines.h"
+#include "framework/base/lines/archive_lines.h"
 #include "cmemfile.h"
 #include "framework/base/exceptions.h"
 #include "scanner_under_test.h"

@@ -1,7 +1,7 @@
 // Writing through the line archive: bytes exactly as given, no line end of
 // its own, buffered until full or closed; write errors reach the caller.
 
-#include "framework/base/archive.h"
+#include "framework/base/lines/archive.h"
 #include "cmemfile.h"
 #include "framework/base/exceptions.h"
 

@@ -2,7 +2,7 @@
 // Reading bytes in memory at offsets, with a read error at one of them: the
 // fault under a parallel load or conversion.
 
-#include "framework/base/positional_read.h"
+#include "framework/base/lines/positional_read.h"
 
 #include <string>
 

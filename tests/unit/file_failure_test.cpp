@@ -3,7 +3,7 @@
 
 #include "app/spectrel_doc.h"
 #include "faulty_file_system.h"
-#include "framework/base/cfile.h"
+#include "framework/base/files/cfile.h"
 #include "framework/base/exceptions.h"
 #include "temp_dir.h"
 

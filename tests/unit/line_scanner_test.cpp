@@ -2,7 +2,7 @@
 // start-up, and a test's switch undone when it ends, so that no suite runs
 // with a scanner another left behind.
 
-#include "framework/base/lf_line_scanner.h"
+#include "framework/base/lines/lf_line_scanner.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "temp_dir.h"
 
 #include "app/spectrel_doc.h"
-#include "framework/base/cfile.h"
+#include "framework/base/files/cfile.h"
 #include "framework/base/exceptions.h"
-#include "framework/base/memory_budget.h"
+#include "framework/base/lines/memory_budget.h"
 
 #include <gtest/gtest.h>
 

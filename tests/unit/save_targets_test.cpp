@@ -7,8 +7,8 @@
 
 #include "app/spectrel_doc.h"
 #include "framework/base/exceptions.h"
-#include "framework/base/safe_save_file.h"
-#include "framework/base/temporary_file_cleanup.h"
+#include "framework/base/files/safe_save_file.h"
+#include "framework/base/files/temporary_file_cleanup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
-// For suites that run once per line scanner (framework/base/lf_line_scanner.h),
+// For suites that run once per line scanner (framework/base/lines/lf_line_scanner.h),
 // so that a machine with AVX2 checks the portable scanner as well as the one
 // it would choose.
 
-#include "framework/base/lf_line_scanner.h"
+#include "framework/base/lines/lf_line_scanner.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 
 #include "app/spectrel_doc.h"
 #include "core/data_lines.h"
-#include "framework/base/archive.h"
+#include "framework/base/lines/archive.h"
 #include "cmemfile.h"
 #include "framework/base/exceptions.h"
 #include "scanner_under_test.h"

@@ -4,7 +4,7 @@
 
 #include "app/spectrel_doc.h"
 #include "core/store_rule.h"
-#include "framework/base/archive.h"
+#include "framework/base/lines/archive.h"
 #include "cmemfile.h"
 #include "framework/base/exceptions.h"
 

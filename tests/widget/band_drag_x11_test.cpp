@@ -5,8 +5,8 @@
 
 #include "support/app_fixture.h"
 
-#include "framework/ui/commands/dialog_bar.h"
-#include "framework/ui/commands/tool_bar.h"
+#include "framework/ui/control_bars/dialog_bar.h"
+#include "framework/ui/control_bars/tool_bar.h"
 
 #include <QCursor>
 #include <QMainWindow>

@@ -6,7 +6,7 @@
 
 #include "app/spectrel_doc.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
-#include "framework/ui/commands/tool_bar.h"
+#include "framework/ui/control_bars/tool_bar.h"
 #include "res/resource_ids.h"
 
 #include <QApplication>

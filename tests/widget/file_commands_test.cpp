@@ -8,9 +8,9 @@
 
 #include "app/spectrel_doc.h"
 #include "faulty_file_system.h"
-#include "framework/base/cfile.h"
+#include "framework/base/files/cfile.h"
 #include "framework/base/cstringarray.h"
-#include "framework/base/path_utils.h"
+#include "framework/base/files/path_utils.h"
 #include "framework/ui/application/doc_template.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
 #include "framework/ui/models/recent_file_list.h"

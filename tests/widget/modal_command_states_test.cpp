@@ -6,7 +6,7 @@
 
 #include "framework/base/standard_ids.h"
 #include "framework/ui/application/doc_template.h"
-#include "framework/ui/commands/tool_bar.h"
+#include "framework/ui/control_bars/tool_bar.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
 
 #include <QAction>

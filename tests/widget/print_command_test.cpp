@@ -12,7 +12,7 @@
 #include "framework/ui/printing/print_info.h"
 #include "framework/ui/printing/print_loop.h"
 #include "framework/ui/printing/print_status_dialog.h"
-#include "framework/ui/text/cdc.h"
+#include "framework/ui/drawing/cdc.h"
 
 #include "framework/base/standard_ids.h"
 

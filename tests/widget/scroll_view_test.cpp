@@ -5,7 +5,7 @@
 #include "app/row_layout.h"
 #include "app/spectrel_doc.h"
 #include "app/spectrel_view.h"
-#include "framework/ui/text/cdc.h"
+#include "framework/ui/drawing/cdc.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
 #include "framework/ui/frames/pan_mode.h"
 #include "framework/ui/models/scroll_arithmetic.h"

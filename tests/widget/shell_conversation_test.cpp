@@ -6,8 +6,8 @@
 #include "support/fake_print_services.h"
 
 #include "app/spectrel_doc.h"
-#include "framework/base/conversation_folder.h"
-#include "framework/base/conversation_frame.h"
+#include "framework/base/desktop/conversation_folder.h"
+#include "framework/base/desktop/conversation_frame.h"
 #include "framework/base/standard_ids.h"
 #include "framework/ui/application/doc_template.h"
 #include "framework/ui/printing/app_printing.h"

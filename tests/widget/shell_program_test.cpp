@@ -8,9 +8,9 @@
 
 #include "../ui/case_name.h"
 
-#include "framework/base/conversation_folder.h"
-#include "framework/base/conversation_frame.h"
-#include "framework/base/desktop_entry_value.h"
+#include "framework/base/desktop/conversation_folder.h"
+#include "framework/base/desktop/conversation_frame.h"
+#include "framework/base/desktop/desktop_entry_value.h"
 #include "framework/ui/application/shell_registration.h"
 
 #include <QDeadlineTimer>

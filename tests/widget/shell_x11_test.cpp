@@ -4,10 +4,10 @@
 
 #include "support/app_fixture.h"
 
-#include "framework/ui/commands/fly_by_prompt.h"
+#include "framework/ui/control_bars/fly_by_prompt.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
-#include "framework/ui/commands/status_bar.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/control_bars/status_bar.h"
+#include "framework/ui/drawing/text_codec.h"
 #include "res/resource_ids.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 
 #include "support/app_fixture.h"
 
-#include "framework/ui/text/cdc.h"
-#include "framework/ui/text/text_codec.h"
-#include "framework/ui/text/visible_text.h"
+#include "framework/ui/drawing/cdc.h"
+#include "framework/ui/drawing/text_codec.h"
+#include "framework/ui/drawing/visible_text.h"
 
 #include <gtest/gtest.h>
 

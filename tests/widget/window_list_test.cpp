@@ -7,7 +7,7 @@
 #include "app/spectrel_doc.h"
 #include "framework/base/standard_ids.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 
 #include <QAction>
 #include <QApplication>

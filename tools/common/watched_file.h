@@ -4,7 +4,7 @@
 // archive over it is watched without knowing. Failures name the inner file,
 // as reading it directly does.
 
-#include "framework/base/cfile.h"
+#include "framework/base/files/cfile.h"
 
 #include <functional>
 #include <string_view>

@@ -7,12 +7,12 @@
 #include "tools/common/watched_file.h"
 
 #include "core/store_rule.h"
-#include "framework/base/archive.h"
-#include "framework/base/chunk_runner.h"
+#include "framework/base/lines/archive.h"
+#include "framework/base/lines/chunk_runner.h"
 #include "framework/base/exceptions.h"
-#include "framework/base/path_utils.h"
-#include "framework/base/safe_save_file.h"
-#include "framework/base/thread_count.h"
+#include "framework/base/files/path_utils.h"
+#include "framework/base/files/safe_save_file.h"
+#include "framework/base/lines/thread_count.h"
 
 #include <array>
 #include <cerrno>

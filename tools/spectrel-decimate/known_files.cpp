@@ -1,7 +1,7 @@
 #include "known_files.h"
 
 #include "framework/base/exceptions.h"
-#include "framework/base/path_utils.h"
+#include "framework/base/files/path_utils.h"
 
 #include <sys/stat.h>
 

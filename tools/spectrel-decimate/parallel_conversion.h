@@ -7,9 +7,9 @@
 // for byte what StoreEveryNthDataLine writes for the whole file, and the
 // memory taken is a few buffers per thread, never the file.
 
-#include "framework/base/cfile.h"
+#include "framework/base/files/cfile.h"
 #include "framework/base/counted_units.h"
-#include "framework/base/parallel_line_load.h"
+#include "framework/base/lines/parallel_line_load.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #include "turn_order.h"
 
-#include "framework/base/chunk_runner.h"
+#include "framework/base/lines/chunk_runner.h"
 
 void TurnOrder::Await(std::size_t k)
 {

@@ -7,8 +7,8 @@
 #include "tools/common/watched_file.h"
 
 #include "framework/base/exceptions.h"
-#include "framework/base/path_utils.h"
-#include "framework/base/safe_save_file.h"
+#include "framework/base/files/path_utils.h"
+#include "framework/base/files/safe_save_file.h"
 
 #include <memory>
 #include <new>

@@ -4,7 +4,7 @@
 #include "parse_pipeline.h"
 
 #include "core/data_lines.h"
-#include "framework/base/archive.h"
+#include "framework/base/lines/archive.h"
 #include "tools/common/watched_file.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #include "series_sketch.h"
 #include "thinning_error.h"
 
-#include "framework/base/cfile.h"
+#include "framework/base/files/cfile.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "svg_writer.h"
 
-#include "framework/base/xml_text.h"
+#include "framework/base/desktop/xml_text.h"
 
 #include <cstdio>
 #include <utility>

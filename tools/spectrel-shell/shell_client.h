@@ -20,7 +20,7 @@ enum class Outcome {
 Outcome Converse(const std::string& socketPath, const std::string& application, const std::string& commandText);
 
 // Offers the request to every instance in the conversation folder `folder`
-// (framework/base/conversation_folder.h) in turn; the first that answers
+// (framework/base/desktop/conversation_folder.h) in turn; the first that answers
 // the initiate gets it.
 Outcome OfferToRunningInstances(const std::string& folder, const std::string& application,
                                 const std::string& commandText);

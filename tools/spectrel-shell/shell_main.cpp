@@ -4,8 +4,8 @@
 #include "shell_client.h"
 #include "shell_request.h"
 
-#include "framework/base/conversation_frame.h"
-#include "framework/base/conversation_folder.h"
+#include "framework/base/desktop/conversation_frame.h"
+#include "framework/base/desktop/conversation_folder.h"
 
 #include <chrono>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "shell_request.h"
 
-#include "framework/base/desktop_entry_value.h"
+#include "framework/base/desktop/desktop_entry_value.h"
 
 #include <unistd.h>
 

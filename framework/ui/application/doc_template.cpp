@@ -11,7 +11,7 @@
 #include "win_app.h"
 
 #include "framework/base/exceptions.h"
-#include "framework/base/path_utils.h"
+#include "framework/base/files/path_utils.h"
 #include "framework/base/standard_ids.h"
 
 #include <QApplication>

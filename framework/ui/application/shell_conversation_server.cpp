@@ -1,7 +1,7 @@
 #include "shell_conversation_server.h"
 
-#include "framework/base/conversation_folder.h"
-#include "framework/base/conversation_frame.h"
+#include "framework/base/desktop/conversation_folder.h"
+#include "framework/base/desktop/conversation_frame.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

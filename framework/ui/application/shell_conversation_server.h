@@ -1,8 +1,8 @@
 #pragma once
 // The program's end of the shell's open and print conversation: a local
 // socket server of its own per running instance, in the user's private
-// conversation folder (framework/base/conversation_folder.h), speaking the
-// framed messages of framework/base/conversation_frame.h.
+// conversation folder (framework/base/desktop/conversation_folder.h), speaking the
+// framed messages of framework/base/desktop/conversation_frame.h.
 //
 //   initiate   answered with an acknowledgement only when both the
 //              application name and the topic are given and equal the

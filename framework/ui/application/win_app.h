@@ -10,8 +10,8 @@
 
 #include "framework/base/cmdtarget.h"
 #include "framework/base/cstring.h"
-#include "framework/base/file_system.h"
-#include "framework/base/memory_budget.h"
+#include "framework/base/files/file_system.h"
+#include "framework/base/lines/memory_budget.h"
 #include "framework/base/resource_set.h"
 
 #include <memory>

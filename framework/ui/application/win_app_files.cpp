@@ -10,7 +10,7 @@
 #include "framework/ui/frames/wnd.h"
 
 #include "framework/base/exceptions.h"
-#include "framework/base/path_utils.h"
+#include "framework/base/files/path_utils.h"
 #include "framework/base/standard_ids.h"
 
 #include <filesystem>

@@ -14,7 +14,7 @@
 #include "framework/ui/printing/app_printing.h"
 #include "framework/ui/resources/resource_loading.h"
 
-#include "framework/base/conversation_folder.h"
+#include "framework/base/desktop/conversation_folder.h"
 #include "framework/base/standard_ids.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "cmd_ui.h"
 
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
 #include "menu.h"
 
 #include "framework/ui/resources/resource_loading.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 
 #include "framework/base/menu_resource.h"
 

@@ -4,7 +4,7 @@
 #include "framework/ui/frames/frame_wnd.h"
 #include "menu.h"
 #include "framework/ui/models/recent_file_list.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 #include "framework/ui/application/win_app.h"
 
 #include "framework/base/standard_ids.h"

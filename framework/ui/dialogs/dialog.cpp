@@ -2,7 +2,7 @@
 
 #include "dialog_template.h"
 #include "framework/ui/resources/resource_loading.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 
 #include "framework/base/dialog_resource.h"
 

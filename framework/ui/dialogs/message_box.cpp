@@ -3,7 +3,7 @@
 #include "framework/ui/application/ui_hooks.h"
 #include "framework/ui/application/win_app.h"
 #include "framework/ui/frames/frame_wnd.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 
 #include "framework/base/dialog_result.h"
 

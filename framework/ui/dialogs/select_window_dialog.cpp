@@ -1,7 +1,7 @@
 #include "select_window_dialog.h"
 
 #include "framework/ui/resources/resource_loading.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 
 #include "framework/base/standard_ids.h"
 

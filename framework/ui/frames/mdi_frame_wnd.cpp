@@ -4,7 +4,7 @@
 #include "mdi_child_wnd.h"
 #include "owned_widget.h"
 #include "framework/ui/resources/resource_loading.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 #include "framework/ui/application/win_app.h"
 #include "framework/ui/printing/print_preview.h"
 #include "framework/ui/dialogs/select_window_dialog.h"

@@ -8,7 +8,7 @@
 // 32-bit scroll bar holds, the bar shows a scaled range whose last value is
 // the last position (see ScrollBarMapping).
 
-#include "framework/ui/text/cdc.h"
+#include "framework/ui/drawing/cdc.h"
 #include "framework/ui/models/geometry.h"
 #include "framework/ui/models/scroll_arithmetic.h"
 #include "view.h"

@@ -1,6 +1,6 @@
 #include "view.h"
 
-#include "framework/ui/text/cdc.h"
+#include "framework/ui/drawing/cdc.h"
 #include "create_context.h"
 
 #include "framework/base/standard_ids.h"

@@ -2,7 +2,7 @@
 
 #include "drop_target.h"
 
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 #include "framework/ui/application/win_app.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)

@@ -3,7 +3,7 @@
 #include "profile_store.h"
 
 #include "framework/base/exceptions.h"
-#include "framework/base/path_utils.h"
+#include "framework/base/files/path_utils.h"
 
 #include <algorithm>
 #include <cerrno>

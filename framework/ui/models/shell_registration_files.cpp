@@ -1,7 +1,7 @@
 #include "shell_registration_files.h"
 
-#include "framework/base/desktop_entry_value.h"
-#include "framework/base/xml_text.h"
+#include "framework/base/desktop/desktop_entry_value.h"
+#include "framework/base/desktop/xml_text.h"
 
 #include <cctype>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "app_printing.h"
 
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 
 #include <QPrinter>
 

@@ -5,7 +5,7 @@
 // a temporary beside the target, moved over it), so that an abandoned or
 // failed job leaves a file that was there as it was.
 
-#include "framework/base/safe_save_file.h"
+#include "framework/base/files/safe_save_file.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "framework/ui/frames/mdi_child_wnd.h"
 #include "framework/ui/frames/view.h"
 #include "framework/ui/resources/resource_loading.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 #include "printer_dc.h"
 
 #include "framework/base/standard_ids.h"

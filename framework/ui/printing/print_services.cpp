@@ -3,7 +3,7 @@
 #include "cups_queue.h"
 #include "print_dialog.h"
 #include "framework/ui/dialogs/file_dialog.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 #include "qt_print_device.h"
 
 #include <QPrinter>

@@ -1,6 +1,6 @@
 #include "printer_dc.h"
 
-#include "framework/ui/text/visible_text.h"
+#include "framework/ui/drawing/visible_text.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -6,7 +6,7 @@
 // screen painter scaled to show the page (the preview). It measures before
 // it has a painter.
 
-#include "framework/ui/text/cdc.h"
+#include "framework/ui/drawing/cdc.h"
 
 #include <QFont>
 

@@ -1,6 +1,6 @@
 #include "qt_print_device.h"
 
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 #include "print_file_output.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "app/spectrel_doc.h"
 #include "app/spectrel_view.h"
 #include "framework/ui/frames/mdi_child_wnd.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

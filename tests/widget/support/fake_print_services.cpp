@@ -1,8 +1,8 @@
 #include "support/fake_print_services.h"
 
 #include "framework/ui/printing/print_device.h"
-#include "framework/ui/text/cdc.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/cdc.h"
+#include "framework/ui/drawing/text_codec.h"
 
 #include <QPrinter>
 

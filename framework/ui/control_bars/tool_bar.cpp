@@ -2,9 +2,9 @@
 
 #include "fly_by_prompt.h"
 #include "framework/ui/frames/frame_wnd.h"
-#include "cmd_ui.h"
+#include "framework/ui/commands/cmd_ui.h"
 #include "framework/ui/resources/resource_loading.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 
 #include "framework/base/standard_ids.h"
 #include "framework/base/toolbar_resource.h"

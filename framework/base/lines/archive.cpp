@@ -1,7 +1,7 @@
 #include "archive.h"
 
 #include "archive_lines.h"
-#include "exceptions.h"
+#include "framework/base/exceptions.h"
 #include "lf_line_scan.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 //  - the full form (MakeFullPath) folds "." and ".." lexically, for comparing
 //    and showing paths only.
 
-#include "cstring.h"
+#include "framework/base/cstring.h"
 
 // The path made absolute against the current folder, otherwise as written
 // (no part folded; only a trailing slash dropped). Throws CFileException

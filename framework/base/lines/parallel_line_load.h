@@ -7,8 +7,8 @@
 // the same rule code as the sequential read.
 
 #include "archive.h"
-#include "counted_units.h"
-#include "cstringarray.h"
+#include "framework/base/counted_units.h"
+#include "framework/base/cstringarray.h"
 #include "positional_read.h"
 
 #include <cstddef>

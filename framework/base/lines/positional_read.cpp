@@ -1,6 +1,6 @@
 #include "positional_read.h"
 
-#include "exceptions.h"
+#include "framework/base/exceptions.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -8,7 +8,7 @@
 // code without an application is handed one, RealFileSystem() by default.
 // A file system must outlive every file opened through it.
 
-#include "cstring.h"
+#include "framework/base/cstring.h"
 
 #include <cstddef>
 #include <sys/stat.h>

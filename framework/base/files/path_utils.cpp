@@ -1,6 +1,6 @@
 #include "path_utils.h"
 
-#include "exceptions.h"
+#include "framework/base/exceptions.h"
 
 #include <cerrno>
 #include <climits>

@@ -12,7 +12,7 @@
 // line to ForEachLinePiece.
 
 #include "archive.h"
-#include "counted_units.h"
+#include "framework/base/counted_units.h"
 #include "lf_line_scan.h"
 #include "line_end_scan.h"
 

@@ -3,7 +3,7 @@
 // chain of symbolic links is followed link by link (each relative link from
 // its own folder), so that a dangling link names the file it would create.
 
-#include "cstring.h"
+#include "framework/base/cstring.h"
 #include "file_system.h"
 
 #include <sys/stat.h>

@@ -4,8 +4,8 @@
 // (ReadAt) rather than a file class, so that any way of reaching the bytes
 // (a descriptor, memory in tests) serves.
 
-#include "cfile.h"
-#include "counted_units.h"
+#include "framework/base/files/cfile.h"
+#include "framework/base/counted_units.h"
 
 #include <cstddef>
 #include <functional>

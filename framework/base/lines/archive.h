@@ -15,8 +15,8 @@
 // Nothing converts character sets or line ends in either direction.
 // ArchiveLines (archive_lines.h) reads a loading archive in bulk.
 
-#include "cfile.h"
-#include "cstring.h"
+#include "framework/base/files/cfile.h"
+#include "framework/base/cstring.h"
 #include "memory_budget.h"
 
 namespace spectrel {

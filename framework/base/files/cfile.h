@@ -8,7 +8,7 @@
 // Write and Close are virtual so that an archive can run over other sources
 // of bytes (a load's look-ahead, bytes in memory in tests).
 
-#include "cstring.h"
+#include "framework/base/cstring.h"
 #include "file_system.h"
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 //    an endless input such as /dev/zero ends even where the load holds
 //    nothing of it (lines before the marker).
 
-#include "cfile.h"
+#include "framework/base/files/cfile.h"
 #include "memory_budget.h"
 
 namespace spectrel {

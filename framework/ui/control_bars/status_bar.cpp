@@ -2,7 +2,7 @@
 
 #include "framework/ui/frames/frame_wnd.h"
 #include "framework/ui/resources/resource_loading.h"
-#include "framework/ui/text/text_codec.h"
+#include "framework/ui/drawing/text_codec.h"
 
 #include "framework/base/standard_ids.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a replacement file takes over from the file it replaces.
 
-#include "cstring.h"
+#include "framework/base/cstring.h"
 
 #include <sys/stat.h>
 

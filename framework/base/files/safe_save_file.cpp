@@ -1,7 +1,7 @@
 #include "safe_save_file.h"
 
 #include "broken_pipe_guard.h"
-#include "exceptions.h"
+#include "framework/base/exceptions.h"
 #include "file_attributes.h"
 #include "path_utils.h"
 #include "temporary_file_cleanup.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Names for a save's temporary file beside its destination.
 
-#include "cstring.h"
+#include "framework/base/cstring.h"
 
 // A hidden name in the folder of `destination`: "." + its file name + "." +
 // six random letters or digits, the file name shortened so that the whole

@@ -1,6 +1,6 @@
 #include "cfile.h"
 
-#include "exceptions.h"
+#include "framework/base/exceptions.h"
 #include "path_utils.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "exceptions.h"
+#include "framework/base/exceptions.h"
 
 #include "path_utils.h"
 

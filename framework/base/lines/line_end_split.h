@@ -4,7 +4,7 @@
 // that starts there starts a line, and the line rule gives over the chunks,
 // one after the other, exactly the lines it gives over the whole file.
 
-#include "counted_units.h"
+#include "framework/base/counted_units.h"
 #include "positional_read.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "load_file.h"
 
-#include "exceptions.h"
+#include "framework/base/exceptions.h"
 
 namespace spectrel {
 
