@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
 # Times the converter and the document's open and save path side by side
-# with standard tools on one warm ~1 GB spectrum (generated once into
-# bench/data/, which git ignores), and prints a table: best wall time of
-# several runs, ratio to `wc -l`, peak resident memory.
+# with standard tools on one ~1 GB spectrum (generated once into the data
+# folder), in interleaved rounds: each round first brings the file into
+# the same cache state (pages dropped and read back), then runs every
+# command once. Prints min and median wall time, the ratio of the medians
+# to `wc -l` and `dd`, peak resident memory and the load average beside
+# each figure, and the core count.
 #
-#   bench/run.sh [BUILD_DIR]     (default: build; RUNS=5 runs per command)
+#   bench/run.sh [BUILD_DIR]     (default: build; RUNS=5 rounds, MAWK_RUNS=3,
+#                                 BENCH_DATA=bench/data, BUILD_JOBS=3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-runs=${RUNS:-5}
-mawk_runs=${MAWK_RUNS:-3}
-lines=${LINES_COUNT:-46000000}
-data=bench/data
-file=$data/spectrum-${lines}.asc
+rounds=${RUNS:-5}
+mawk_rounds=${MAWK_RUNS:-3}
+# shellcheck source=bench/common.sh
+. bench/common.sh
+file=$bench_file
+lines=$bench_lines
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target spectrel-decimate spectrel-bench-doc >/dev/null
+cmake --build "$build" -j "${BUILD_JOBS:-3}" --target spectrel-decimate spectrel-bench-doc >/dev/null
 bin=$(sed -n 's/^SPECTREL_BIN_DIR:PATH=//p' "$build/CMakeCache.txt")
 decimate=$bin/spectrel-decimate
 benchdoc=$bin/spectrel-bench-doc
 
-mkdir -p "$data"
+mkdir -p "$bench_data"
 if [ ! -f "$file" ]; then
     echo "Generating $file ($lines data lines) ..."
     {
@@ -40,76 +45,56 @@ if [ ! -f "$file" ]; then
     mv "$file.part" "$file"
 fi
 size=$(stat -c %s "$file")
-cat "$file" >/dev/null  # warm the page cache
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-# best_of RUNS COMMAND...: sets $best (seconds) and $peak (KiB) over the runs.
-best_of() {
-    local n=$1 i start end elapsed
-    shift
-    best= peak=0
-    for ((i = 0; i < n; i++)); do
-        start=$EPOCHREALTIME
-        /usr/bin/time -f '%M' -o "$tmp/rss" "$@" >/dev/null 2>"$tmp/err" || {
-            cat "$tmp/err" >&2
-            return 1
-        }
-        end=$EPOCHREALTIME
-        elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
-        best=$(awk -v a="${best:-$elapsed}" -v b="$elapsed" 'BEGIN { print (b < a ? b : a) }')
-        peak=$(tail -n 1 "$tmp/rss")
-    done
-}
-
-declare -A wall rss
-for name in cat wc dd mawk decimate; do
-    case $name in
-    cat) best_of "$runs" cat "$file" ;;
-    wc) best_of "$runs" wc -l "$file" ;;
-    dd) best_of "$runs" dd if="$file" of=/dev/null bs=4096 ;;
-    mawk) best_of "$mawk_runs" mawk 'f && !/^#DATA/ { if (i % 16 == 0) print; i++; next } /^#DATA/ { f = 1 }' "$file" ;;
-    decimate) best_of "$runs" "$decimate" "$file" ;;
-    esac
-    wall[$name]=$best
-    rss[$name]=$peak
-done
-
-# The document program times its load and its store itself: the store to
-# a new file in bench/data (flushed to the disk, as every save is), and
-# where there is a memory file system, to it (the flush then costs nothing).
-doc_runs() {
-    local target=$1 i l s
-    load= store=
-    for ((i = 0; i < runs; i++)); do
-        /usr/bin/time -f '%M' -o "$tmp/rss" "$benchdoc" "$file" "$target" >"$tmp/doc"
-        read -r _ l _ s _ <"$tmp/doc"
-        load=$(awk -v a="${load:-$l}" -v b="$l" 'BEGIN { print (b < a ? b : a) }')
-        store=$(awk -v a="${store:-$s}" -v b="$s" 'BEGIN { print (b < a ? b : a) }')
-        rss[doc]=$(tail -n 1 "$tmp/rss")
-    done
-}
-doc_runs "$data/bench-store.asc"
-wall[load]=$load
-wall[store]=$store
-rss[load]=${rss[doc]}
-rss[store]=${rss[doc]}
+bench_tmp=$(mktemp -d)
+store=$bench_data/bench-store-$bench_owner-$$.asc
 memfs=
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    memfs=/dev/shm/spectrel-bench-store-$$.asc
-    doc_runs "$memfs"
-    wall[memstore]=$store
-    rss[memstore]=${rss[doc]}
+    memfs=/dev/shm/spectrel-bench-store-$bench_owner-$$.asc
 fi
+trap 'rm -rf "$bench_tmp"; rm -f "$store" ${memfs:+"$memfs"}' EXIT
 
-printf '\nFile: %s, %d bytes, %d data lines, warm; best of %d runs (mawk %d)\n\n' \
-    "$file" "$size" "$lines" "$runs" "$mawk_runs"
-printf '%-34s %9s %8s %8s %12s  %s\n' "command" "wall s" "x wc -l" "x dd" "peak MiB" "target"
+# doc_run LOAD_NAME STORE_NAME TARGET: one run of the document program,
+# which times its load and its store itself: the store to TARGET (flushed
+# to the disk, as every save is; on a memory file system that costs
+# nothing). An empty LOAD_NAME records the store only.
+doc_run() {
+    local load_name=$1 store_name=$2 target=$3 load l s rss
+    load=$(bench_load_now)
+    /usr/bin/time -f '%M' -o "$bench_tmp/rss" "$benchdoc" "$file" "$target" >"$bench_tmp/doc"
+    read -r _ l _ s _ <"$bench_tmp/doc"
+    rss=$(tail -n 1 "$bench_tmp/rss")
+    for name in $load_name $store_name; do
+        [ "${bench_peaks[$name]:-0}" -ge "$rss" ] || bench_peaks[$name]=$rss
+    done
+    [ -z "$load_name" ] || bench_record "$load_name" "$l" "$load"
+    bench_record "$store_name" "$s" "$load"
+}
+
+for ((r = 0; r < rounds; r++)); do
+    bench_settle "$file"
+    bench_run cat cat "$file"
+    bench_run wc wc -l "$file"
+    bench_run dd dd if="$file" of=/dev/null bs=4096
+    if ((r < mawk_rounds)); then
+        bench_run mawk mawk 'f && !/^#DATA/ { if (i % 16 == 0) print; i++; next } /^#DATA/ { f = 1 }' "$file"
+    fi
+    bench_run decimate "$decimate" "$file"
+    doc_run load store "$store"
+    if [ -n "$memfs" ]; then doc_run "" memstore "$memfs"; fi
+done
+
+printf '\nFile: %s, %d bytes, %d data lines; %d cores; %d rounds interleaved (mawk %d),\n' \
+    "$file" "$size" "$lines" "$bench_cores" "$rounds" "$mawk_rounds"
+printf 'each after the file was dropped from the page cache and read back;\n'
+printf 'load = one-minute load average before each run, lowest-highest\n\n'
+printf '%-34s %8s %8s %8s %6s %9s %11s  %s\n' "command" "min s" "median s" "x wc -l" "x dd" "peak MiB" "load" "target"
 row() {
     local name=$1 label=$2 target=$3
-    awk -v l="$label" -v w="${wall[$name]}" -v wc="${wall[wc]}" -v dd="${wall[dd]}" -v r="${rss[$name]}" -v t="$target" \
-        'BEGIN { printf "%-34s %9.3f %8.2f %8.2f %12.1f  %s\n", l, w, w / wc, w / dd, r / 1024, t }'
+    printf '%-34s %8.3f %8.3f %8.2f %6.2f %9s %11s  %s\n' "$label" "$(bench_min "$name")" "$(bench_median "$name")" \
+        "$(awk -v w="$(bench_median "$name")" -v b="$(bench_median wc)" 'BEGIN { print w / b }')" \
+        "$(awk -v w="$(bench_median "$name")" -v b="$(bench_median dd)" 'BEGIN { print w / b }')" \
+        "$(bench_peak_mib "$name")" "$(bench_load_range "$name")" "$target"
 }
 row cat "cat FILE >/dev/null" ""
 row wc "wc -l FILE" ""
@@ -119,4 +104,4 @@ row decimate "spectrel-decimate FILE" "<= 1.25x wc -l, < 16 MiB"
 row load "document load (4096 archive)" "<= 2x dd, peak <= 1.5x file"
 row store "document store (4096 archive)" "<= 1x dd"
 if [ -n "$memfs" ]; then row memstore "  the same store to /dev/shm" "(no disk flush)"; fi
-awk -v s="$size" -v r="${rss[load]}" 'BEGIN { printf "\nDocument peak memory: %.2f x the file size (load and store in one process)\n", r * 1024 / s }'
+awk -v s="$size" -v r="${bench_peaks[load]}" 'BEGIN { printf "\nDocument peak memory: %.2f x the file size (load and store in one process)\n", r * 1024 / s }'
