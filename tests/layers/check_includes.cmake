@@ -14,7 +14,7 @@ endif()
 # Layer, the layers it may include. Longer folder names first, so that a
 # path is matched to the deepest layer that holds it.
 set(LAYERS framework/base/lines framework/base/files framework/base/desktop framework/base
-           framework/ui/models framework/ui core app res tools/spectrel-plot/gui tools)
+           framework/ui/models framework/ui core plot app res tools/spectrel-plot/gui tools)
 # framework/base by concern: the vocabulary at its top serves all three; the
 # line reading reads through the files; the files and the desktop
 # conversation stand on the vocabulary alone.
@@ -24,14 +24,17 @@ set(ALLOWED_framework/base/lines framework/base framework/base/files)
 set(ALLOWED_framework/base/files framework/base)
 set(ALLOWED_framework/base/desktop framework/base)
 set(ALLOWED_core ${BASE})
+# The plot library: the reading and drawing arithmetic of spectra, shared by
+# the plot tool and the program's plot window.
+set(ALLOWED_plot core ${BASE})
 set(ALLOWED_framework/ui/models ${BASE})
 set(ALLOWED_framework/ui ${BASE} framework/ui/models)
-set(ALLOWED_app ${BASE} core framework/ui/models framework/ui res)
+set(ALLOWED_app ${BASE} core plot framework/ui/models framework/ui res)
 set(ALLOWED_res ${BASE})
-set(ALLOWED_tools core ${BASE})
+set(ALLOWED_tools core plot ${BASE})
 # The plotting tool's painting and main(): Qt GUI over the tool's own code.
-set(ALLOWED_tools/spectrel-plot/gui tools core ${BASE})
-set(QT_FREE ${BASE} framework/ui/models core res tools)
+set(ALLOWED_tools/spectrel-plot/gui tools core plot ${BASE})
+set(QT_FREE ${BASE} framework/ui/models core plot res tools)
 
 # Sets `out` to the layer that holds the project-relative `path`, or "".
 function(layer_of path out)

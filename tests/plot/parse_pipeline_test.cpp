@@ -4,8 +4,8 @@
 // order; a consumer's failure reaches the reader; a pipeline given up
 // midway stops its threads.
 
-#include "line_batch.h"
-#include "parse_pipeline.h"
+#include "plot/line_batch.h"
+#include "plot/parse_pipeline.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "figure.h"
 #include "generated_spectrum.h"
 #include "png_image.h"
-#include "spectrum_reading.h"
+#include "file_reading.h"
 #include "svg_writer.h"
 
 #include "cmemfile.h"

@@ -1,7 +1,7 @@
 // What --error measures, on spectra whose loss is known in closed form.
 
-#include "loss_table.h"
-#include "thinning_error.h"
+#include "plot/loss_table.h"
+#include "plot/thinning_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The plotting tool's reading of a file: data lines as points, the header's
 // labels, and the words it shows.
 
-#include "axis_ticks.h"
-#include "header_labels.h"
-#include "legend_text.h"
-#include "number_pair.h"
-#include "spectrum_reading.h"
-#include "thinning_error.h"
+#include "plot/axis_ticks.h"
+#include "plot/header_labels.h"
+#include "plot/legend_text.h"
+#include "plot/number_pair.h"
+#include "file_reading.h"
+#include "plot/thinning_error.h"
 
 #include "cmemfile.h"
 

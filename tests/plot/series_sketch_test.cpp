@@ -1,7 +1,7 @@
 // The sketch of a series: exact while small, bounded by the columns once
 // binned, whatever order and range the x values come in.
 
-#include "series_sketch.h"
+#include "plot/series_sketch.h"
 
 #include <gtest/gtest.h>
 

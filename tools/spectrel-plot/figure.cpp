@@ -1,6 +1,6 @@
 #include "figure.h"
 
-#include "legend_text.h"
+#include "plot/legend_text.h"
 
 #include <algorithm>
 #include <array>

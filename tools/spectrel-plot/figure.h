@@ -6,8 +6,8 @@
 // most two points per pixel column, or a sketch's own points while it holds
 // them (see SeriesSketch).
 
-#include "axis_ticks.h"
-#include "spectrum_reading.h"
+#include "plot/axis_ticks.h"
+#include "plot/spectrum_reading.h"
 
 #include <string>
 #include <vector>

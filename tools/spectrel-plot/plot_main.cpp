@@ -1,7 +1,9 @@
 #include "plot_main.h"
 
-#include "legend_text.h"
-#include "loss_table.h"
+#include "file_reading.h"
+
+#include "plot/legend_text.h"
+#include "plot/loss_table.h"
 #include "plot_options.h"
 #include "tools/common/progress_report.h"
 #include "tools/common/watched_file.h"

@@ -1,18 +1,16 @@
 #pragma once
-// The one pass over a spectrum file that everything the tool shows comes
-// from: the data lines by the document's rule (core), each read as a point;
-// the whole series and its every-N-th points as sketches; the losses of
-// thinning; the header's labels. Memory stays bounded whatever the size.
+// The one pass over a spectrum's data lines that a plot and its loss table
+// come from: each line read as a point; the whole series and its every-N-th
+// points as sketches; the losses of thinning. Memory stays bounded whatever
+// the size. The labels are the caller's (a header scan of the raw bytes).
 
 #include "header_labels.h"
 #include "series_sketch.h"
 #include "thinning_error.h"
 
-#include "framework/base/files/cfile.h"
+#include "framework/base/lines/archive.h"
 
 #include <cstdint>
-#include <functional>
-#include <string_view>
 #include <vector>
 
 struct SpectrumReading {
@@ -25,14 +23,13 @@ struct SpectrumReading {
     std::vector<ThinningLoss> losses;  // one per interval asked for
 };
 
-struct ReadingRequest {
+struct SpectrumRequest {
     int keepEvery = 16;
     std::vector<int> lossIntervals;  // the intervals to measure losses for
-    // Called with the bytes of each read, in order (progress); may be empty.
-    std::function<void(std::string_view bytes)> watch;
 };
 
-// Reads the open file to its end. File failures are thrown as
+// Reads the data lines of a loading archive (the document's rule, core) to
+// its end; `labels` is left empty. File failures are thrown as
 // CFileException, memory failures as CMemoryException (a data line longer
 // than the memory budget).
-SpectrumReading ReadSpectrum(CFile& file, const ReadingRequest& request);
+SpectrumReading ReadSpectrumLines(CArchive& ar, const SpectrumRequest& request);

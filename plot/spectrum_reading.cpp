@@ -4,21 +4,16 @@
 #include "parse_pipeline.h"
 
 #include "core/data_lines.h"
-#include "framework/base/lines/archive.h"
-#include "tools/common/watched_file.h"
 
 #include <memory>
 
 namespace {
 
-// Reads of 64 KiB, as the converter's.
-constexpr std::size_t kBufferSize = 64 * 1024;
-
 // Takes the data lines in file order into the reading: the sketches, the
 // unreadable count, the losses.
 class Tally {
 public:
-    Tally(SpectrumReading& reading, const ReadingRequest& request)
+    Tally(SpectrumReading& reading, const SpectrumRequest& request)
         : m_reading(reading), m_keepEvery(static_cast<std::uint64_t>(request.keepEvery))
     {
         for (int every : request.lossIntervals)
@@ -130,23 +125,14 @@ private:
 
 }  // namespace
 
-SpectrumReading ReadSpectrum(CFile& file, const ReadingRequest& request)
+SpectrumReading ReadSpectrumLines(CArchive& ar, const SpectrumRequest& request)
 {
     SpectrumReading reading;
-    HeaderScan header;
-    CWatchedFile watched(file, [&](std::string_view bytes) {
-        if (!header.Done())
-            header.Take(bytes);
-        if (request.watch)
-            request.watch(bytes);
-    });
     Tally tally(reading, request);
     Batcher batcher(tally);
-    CArchive ar(&watched, CArchive::load, kBufferSize);
     ForEachDataLine(ar, [&](std::string_view line) { batcher.Add(line); });
     batcher.End();
     tally.End();
     reading.dataLines = batcher.Lines();
-    reading.labels = header.Labels();
     return reading;
 }
