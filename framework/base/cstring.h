@@ -35,7 +35,6 @@ public:
     CString Mid(int first) const;
     CString Mid(int first, int count) const;
     int Find(char ch, int start = 0) const;
-    int Find(const char* sub, int start = 0) const;
     int ReverseFind(char ch) const;
     int Replace(const char* old, const char* replacement);
     bool StartsWith(std::string_view prefix) const { return View().starts_with(prefix); }

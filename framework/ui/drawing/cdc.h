@@ -58,7 +58,6 @@ public:
 protected:
     // A printer context gets its painter when the job starts.
     void SetPainter(QPainter* painter) { m_painter = painter; }
-    QPainter* GetPainter() const { return m_painter; }
 
 private:
     QPainter* m_painter = nullptr;

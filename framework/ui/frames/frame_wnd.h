@@ -45,7 +45,6 @@ public:
     // document window, for other frames the frame itself.
     virtual CFrameWnd* GetActiveFrame() { return this; }
     CView* GetActiveView() const { return m_pViewActive; }
-    void SetActiveView(CView* view) { m_pViewActive = view; }
     virtual CDocument* GetActiveDocument();
 
     bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
