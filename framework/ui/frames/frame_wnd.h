@@ -74,7 +74,6 @@ public:
     virtual CString GetMessageString(unsigned nID) const;
 
     virtual void OnUpdateFrameTitle(bool addToTitle);
-    const CString& GetTitle() const { return m_strTitle; }
 
     // After the views of a new window are made: their initial update, then
     // the window is shown.
