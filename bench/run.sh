@@ -91,6 +91,7 @@ printf 'load = one-minute load average before each run, lowest-highest\n\n'
 printf '%-34s %8s %8s %8s %6s %9s %11s  %s\n' "command" "min s" "median s" "x wc -l" "x dd" "peak MiB" "load" "target"
 row() {
     local name=$1 label=$2 target=$3
+    [ -n "${bench_times[$name]:-}" ] || return 0  # not run (MAWK_RUNS=0)
     printf '%-34s %8.3f %8.3f %8.2f %6.2f %9s %11s  %s\n' "$label" "$(bench_min "$name")" "$(bench_median "$name")" \
         "$(awk -v w="$(bench_median "$name")" -v b="$(bench_median wc)" 'BEGIN { print w / b }')" \
         "$(awk -v w="$(bench_median "$name")" -v b="$(bench_median dd)" 'BEGIN { print w / b }')" \

@@ -34,12 +34,6 @@ int CString::Find(char ch, int start) const
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-int CString::Find(const char* sub, int start) const
-{
-    const std::size_t at = m_bytes.find(sub, Clamp(start, m_bytes.size()));
-    return at == std::string::npos ? -1 : static_cast<int>(at);
-}
-
 int CString::ReverseFind(char ch) const
 {
     const std::size_t at = m_bytes.rfind(ch);

@@ -28,14 +28,10 @@ public:
     const std::string& Str() const { return m_bytes; }
     std::string& Str() { return m_bytes; }
 
-    char GetAt(int index) const { return m_bytes.at(static_cast<std::size_t>(index)); }
-    char operator[](int index) const { return GetAt(index); }
-
     CString Left(int count) const;
     CString Mid(int first) const;
     CString Mid(int first, int count) const;
     int Find(char ch, int start = 0) const;
-    int Find(const char* sub, int start = 0) const;
     int ReverseFind(char ch) const;
     int Replace(const char* old, const char* replacement);
     bool StartsWith(std::string_view prefix) const { return View().starts_with(prefix); }
@@ -53,12 +49,6 @@ public:
         m_bytes += text;
         return *this;
     }
-    CString& operator+=(char ch)
-    {
-        m_bytes += ch;
-        return *this;
-    }
-    void Append(const char* bytes, std::size_t length) { m_bytes.append(bytes, length); }
 
     friend CString operator+(CString a, const CString& b)
     {

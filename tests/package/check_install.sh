@@ -32,7 +32,7 @@ share=$prefix/share
 entry=$share/applications/spectrel-document.desktop
 expected=(bin/spectrel bin/spectrel-decimate bin/spectrel-shell bin/spectrel-plot
     share/applications/spectrel-document.desktop share/mime/packages/spectrel-document.xml
-    share/metainfo/org.spectrel.spectrel.metainfo.xml
+    share/metainfo/example.c_seed_d5e92e28.spectrel.metainfo.xml
     share/man/man1/spectrel.1.gz share/man/man1/spectrel-decimate.1.gz
     share/man/man1/spectrel-shell.1.gz share/man/man1/spectrel-plot.1.gz
     share/bash-completion/completions/spectrel-decimate
@@ -55,7 +55,7 @@ done
 
 # The desktop's validators.
 desktop-file-validate "$entry" || fault "desktop-file-validate"
-appstreamcli validate --no-net --pedantic "$share/metainfo/org.spectrel.spectrel.metainfo.xml" >"$work/as.log" ||
+appstreamcli validate --no-net --pedantic "$share/metainfo/example.c_seed_d5e92e28.spectrel.metainfo.xml" >"$work/as.log" ||
     { cat "$work/as.log"; fault "appstreamcli validate"; }
 if ! XDG_DATA_DIRS=$share update-mime-database "$share/mime" 2>"$work/mime.log" || [ -s "$work/mime.log" ]; then
     cat "$work/mime.log"

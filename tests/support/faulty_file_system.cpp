@@ -19,7 +19,8 @@ int FaultyFileSystem::Fail(int error)
 int FaultyFileSystem::FaultFor(Call call, const CString& path, std::uint64_t done, std::size_t count) const
 {
     for (const Fault& fault : m_faults)
-        if (fault.call == call && path.Find(fault.pathPart.GetString()) >= 0 && done + count > fault.afterBytes)
+        if (fault.call == call && path.View().find(fault.pathPart.View()) != std::string_view::npos &&
+            done + count > fault.afterBytes)
             return fault.error;
     return 0;
 }

@@ -16,14 +16,12 @@ namespace spectrel {
 
 class TerminationSignals {
 public:
+    // When the socket pair or a handler cannot be set up, the signals keep
+    // their default effect.
     explicit TerminationSignals(std::function<void()> onSignal);
     ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
-
-    // False when the socket pair or a handler could not be set up; the
-    // signals then keep their default effect.
-    bool IsActive() const { return m_notifier != nullptr; }
 
 private:
     void OnReadable();

@@ -14,7 +14,6 @@ namespace spectrel {
 class AcceleratorTable {
 public:
     bool Load(unsigned nIDResource, QWidget* window, std::function<void(unsigned nID)> onCommand);
-    int GetCount() const { return static_cast<int>(m_shortcuts.size()); }
 
 private:
     std::vector<QShortcut*> m_shortcuts;

@@ -24,7 +24,6 @@ public:
 
     unsigned GetBarStyle() const { return m_dwStyle; }
     virtual void SetBarStyle(unsigned style) { m_dwStyle = style; }
-    CFrameWnd* GetParentFrame() const { return m_pFrame; }
     // Shown or hidden by the user, whether or not the main window is on screen yet.
     bool IsBarVisible() const { return m_pWidget && !m_pWidget->isHidden(); }
 

@@ -29,7 +29,6 @@ public:
 
     FlyByPrompt(QToolBar* toolBar, Hooks hooks);
     void Watch(QAction* action, unsigned nID);
-    bool IsPromptShown() const { return m_shown; }
     // Off until the bar's style asks for fly-by prompts.
     void SetEnabled(bool on) { m_enabled = on; }
 

@@ -18,7 +18,6 @@ public:
     bool SetIndicators(const unsigned* ids, int count);
 
     int GetCount() const { return static_cast<int>(m_panes.size()); }
-    unsigned GetItemID(int index) const { return m_panes.at(static_cast<std::size_t>(index)).id; }
     int CommandToIndex(unsigned nID) const;
     void SetPaneText(int index, const CString& text);
     CString GetPaneText(int index) const;

@@ -30,8 +30,6 @@ public:
     bool LoadToolBar(unsigned nIDResource);
     void SetBarStyle(unsigned style) override;
 
-    int GetCount() const { return static_cast<int>(m_buttons.size()); }
-    unsigned GetItemID(int index) const { return m_buttons.at(static_cast<std::size_t>(index)).id; }
     QAction* GetButtonAction(unsigned nID) const;
     QToolBar* GetToolBarWidget() const;
 

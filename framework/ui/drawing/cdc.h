@@ -44,7 +44,6 @@ public:
     std::size_t GetCharactersDrawn() const { return m_charactersDrawn; }
 
     int SetMapMode(int mapMode);
-    int GetMapMode() const { return m_mapMode; }
     void SetViewportOrg(std::int64_t x, std::int64_t y) { m_viewportOrg = {x, y}; }
 
     // The part of the device that may be drawn on, in logical coordinates.
@@ -58,7 +57,6 @@ public:
 protected:
     // A printer context gets its painter when the job starts.
     void SetPainter(QPainter* painter) { m_painter = painter; }
-    QPainter* GetPainter() const { return m_painter; }
 
 private:
     QPainter* m_painter = nullptr;

@@ -45,7 +45,6 @@ public:
     // document window, for other frames the frame itself.
     virtual CFrameWnd* GetActiveFrame() { return this; }
     CView* GetActiveView() const { return m_pViewActive; }
-    void SetActiveView(CView* view) { m_pViewActive = view; }
     virtual CDocument* GetActiveDocument();
 
     bool OnCmdMsg(unsigned nID, CmdCode code, CCmdUI* pCmdUI) override;
@@ -75,7 +74,6 @@ public:
     virtual CString GetMessageString(unsigned nID) const;
 
     virtual void OnUpdateFrameTitle(bool addToTitle);
-    const CString& GetTitle() const { return m_strTitle; }
 
     // After the views of a new window are made: their initial update, then
     // the window is shown.

@@ -23,8 +23,6 @@ public:
 
     void Start(QPoint anchor);
     void Stop();
-    bool IsActive() const { return m_bActive; }
-    QPoint Anchor() const { return m_anchor; }
 
     static constexpr int kIntervalMs = 50;
 

@@ -33,7 +33,6 @@ public:
 
     // A step of 0 in `page` or `line` (both axes) takes the default rule.
     void SetScrollSizes(int mapMode, CSize64 total, CSize64 page = {}, CSize64 line = {});
-    int GetMapMode() const { return m_nMapMode; }
     CSize64 GetTotalSize() const { return m_totalDev; }
     CSize64 GetPageStep() const { return m_pageDev; }
     CSize64 GetLineStep() const { return m_lineDev; }

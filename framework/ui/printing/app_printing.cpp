@@ -10,11 +10,6 @@ AppPrinting::AppPrinting() : m_default(std::make_unique<QtPrintServices>()), m_p
 
 AppPrinting::~AppPrinting() = default;
 
-std::unique_ptr<QPrinter> AppPrinting::MakeDefaultPrinter() const
-{
-    return MakePrinter(m_pServices->DefaultPrinterName());
-}
-
 std::unique_ptr<QPrinter> AppPrinting::MakePrinter(const CString& name) const
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

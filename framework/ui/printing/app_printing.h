@@ -43,9 +43,8 @@ public:
     // The selection, or null when none was made yet, and its queue's name.
     QPrinter* GetSelection() const { return m_selection.get(); }
     const CString& GetSelectionName() const { return m_strSelectionName; }
-    // A printer on the system's default queue, not yet the selection
-    // (HighResolution, as every printer here).
-    std::unique_ptr<QPrinter> MakeDefaultPrinter() const;
+    // A printer on queue `name` (the default queue when empty), not yet the
+    // selection (HighResolution, as every printer here).
     std::unique_ptr<QPrinter> MakePrinter(const CString& name) const;
     // `printer` on queue `name` becomes the selection.
     void SetSelection(std::unique_ptr<QPrinter> printer, const CString& name);

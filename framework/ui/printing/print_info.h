@@ -32,10 +32,8 @@ struct CPrintInfo {
 
     std::uint32_t GetMinPage() const { return m_nMinPage; }
     std::uint32_t GetMaxPage() const { return m_nMaxPage; }
-    void SetMinPage(std::uint32_t page) { m_nMinPage = page; }
     // The page count, once the view knows it.
     void SetMaxPage(std::uint32_t page);
-    bool IsMaxPageKnown() const { return m_bMaxPageKnown; }
     std::uint32_t GetFromPage() const { return m_nFromPage; }
     std::uint32_t GetToPage() const { return m_nToPage; }
     void SetFromPage(std::uint32_t page) { m_nFromPage = page; }

@@ -50,7 +50,6 @@ public:
     // The preview of the document window `subWindow`, or null.
     static PrintPreview* Of(const QMdiSubWindow* subWindow);
 
-    std::uint32_t GetCurrentPage() const { return m_nCurrentPage; }
     std::uint32_t GetPageCount() const { return m_info->GetMaxPage(); }
     int GetPagesShown() const;
     int GetZoom() const { return m_nZoom; }

@@ -54,11 +54,6 @@ void PrintStatusDialog::SetPageText(const QString& text)
     m_pPage->setText(text);
 }
 
-QString PrintStatusDialog::GetPageText() const
-{
-    return m_pPage->text();
-}
-
 void PrintStatusDialog::ShowCentred(const QWidget* over)
 {
     adjustSize();

@@ -18,7 +18,6 @@ public:
     PrintStatusDialog(const QString& caption, const QString& document, const QString& printer, const QString& port);
 
     void SetPageText(const QString& text);
-    QString GetPageText() const;
     bool Cancelled() const { return m_bCancelled; }
     // Shows the dialog centred over `over` (or the screen).
     void ShowCentred(const QWidget* over);

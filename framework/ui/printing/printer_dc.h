@@ -26,10 +26,7 @@ public:
     int GetDeviceCaps(int index) const override;
     bool IsPrinting() const override { return true; }
 
-    // The printer's default font, sized in the printer's pixels.
-    const QFont& GetPrinterFont() const { return m_font; }
-
 private:
     QPrinter* m_pPrinter;
-    QFont m_font;
+    QFont m_font;  // the printer's default font, sized in its pixels
 };
