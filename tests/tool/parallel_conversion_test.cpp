@@ -1,8 +1,10 @@
 // The converter in parallel gives the bytes and the messages of the
-// sequential one: a large input converted in chunks of a few bytes on 1 to
-// 8 threads, and many inputs of -d side by side, failures among them.
+// sequential one: a large input converted in byte ranges of a few bytes on
+// 1 to 8 threads, and many inputs of -d side by side, failures among them;
+// an input cut short while it is converted fails with a message.
 
 #include "failing_read.h"
+#include "mapped_input.h"
 #include "parallel_conversion.h"
 #include "run_program.h"
 #include "spectra.h"
@@ -16,7 +18,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -101,6 +105,13 @@ TEST(ParallelConversion, ChunksGiveTheSequentialBytesForEveryThreadCount)
         {"long line", "#DATA\n" + std::string(500, 'x') + "\r\nA\nB\n" + std::string(90, 'y')},
         {"mixed", MixedSpectrum(300, 7)},
         {"plain CR LF", PlainSpectrum(400, true)},
+        // Ranges of every size end inside each of these line ends and
+        // marker lines.
+        {"empty lines of lone CRs", "h\r\r#DATA\r\r\rA\r\r\r\rB\r\r"},
+        {"empty lines of every end", "\n\r\n\r#DATA\n\n\r\n\r\r\n\r\n\n\r\r\rX\r\n\r"},
+        {"marker split anywhere", "x\r\n#DAT\n#DATA\r\n#DAT\r#DATA\r\n#DATA\r#DA\nA\r\n#D\r\n#DATA"},
+        {"marker only at the end", "a\nb\r\nc\r#DATA"},
+        {"no line end", "#DATA and more, never ended"},
     };
     struct Split {
         std::int64_t chunk;
@@ -196,4 +207,81 @@ TEST(ParallelConversion, TheProgramWithManyThreadsWritesAndSaysWhatOneDoes)
     for (const std::string& name : names)
         EXPECT_EQ(ReadBytes(dir / ("eight/" + name)), ReadBytes(dir / ("one/" + name))) << name;
     EXPECT_EQ(std::count(sequential.err.begin(), sequential.err.end(), '\n'), 5) << sequential.err;
+}
+
+namespace {
+
+// A file of `bytes` opened for reading, removed with `dir`.
+class OpenInput {
+public:
+    OpenInput(const TempDir& dir, const std::string& bytes)
+        : m_path(dir.Write("cut.asc", bytes)), m_fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~OpenInput() { ::close(m_fd); }
+    int Fd() const { return m_fd; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    int m_fd;
+};
+
+}  // namespace
+
+// The input cut short once its first range is counted: the later ranges
+// meet its new end, through a mapping (SIGBUS) or a positional read (a
+// short read), and the conversion fails with the input's name instead of
+// crashing or giving lines the file no longer has.
+TEST(ParallelConversion, AnInputCutShortWhileConvertedFails)
+{
+    const TempDir dir;
+    std::string bytes;
+    while (bytes.size() < (std::size_t {2} << 20))
+        bytes += MixedSpectrum(2000, static_cast<unsigned>(bytes.size()));
+    for (const bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "mapped" : "read by position");
+        const OpenInput input(dir, bytes);
+        const ByteCount size(static_cast<std::int64_t>(bytes.size()));
+        const spectrel::ReadAt read = spectrel::PreadFrom(spectrel::RealFileSystem(), input.Fd(), "/data/in.asc");
+        std::unique_ptr<RangeInput> ranges;
+        if (mapped)
+            ranges = MappedInput::Map(input.Fd(), size, "/data/in.asc", read);
+        else
+            ranges = std::make_unique<ReadInput>(read, size, "/data/in.asc");
+        ASSERT_TRUE(ranges);
+        ChunkedConversion how = InChunks(4, 64 << 10, 4096);
+        how.afterCount = [&](std::size_t k) {
+            if (k == 0)
+                fs::resize_file(input.Path(), 100000);
+        };
+        CMemFile out;
+        try {
+            ConvertInChunks(*ranges, out, 3, how);
+            ADD_FAILURE() << "the conversion did not fail";
+        } catch (const InputChangedException& e) {
+            EXPECT_EQ(e.m_strFileName, "/data/in.asc");
+        }
+    }
+}
+
+// A mapped input gives the bytes of the sequential conversion, up to a
+// lone CR as its very last byte, before the zeros after the file.
+TEST(ParallelConversion, AMappedInputGivesTheBytesOfOneReadByPosition)
+{
+    const TempDir dir;
+    std::string bytes;
+    while (bytes.size() < (std::size_t {3} << 20))
+        bytes += MixedSpectrum(2000, static_cast<unsigned>(bytes.size()));
+    bytes += "\r";
+    const OpenInput input(dir, bytes);
+    const ByteCount size(static_cast<std::int64_t>(bytes.size()));
+    const spectrel::ReadAt read = spectrel::PreadFrom(spectrel::RealFileSystem(), input.Fd(), "/data/in.asc");
+    const std::unique_ptr<MappedInput> mapped = MappedInput::Map(input.Fd(), size, "/data/in.asc", read);
+    ASSERT_TRUE(mapped);
+    for (const int keepEvery : {1, 16}) {
+        CMemFile out;
+        ConvertInChunks(*mapped, out, keepEvery, InChunks(6, 100000, 4096));
+        EXPECT_TRUE(out.Bytes() == Sequential(bytes, keepEvery)) << keepEvery;
+    }
 }

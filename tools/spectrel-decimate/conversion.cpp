@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include "known_files.h"
+#include "mapped_input.h"
 #include "parallel_conversion.h"
 #include "turn_order.h"
 #include "tools/common/progress_report.h"
@@ -36,6 +37,9 @@ const CString kStandardOutput = "standard output";
 // Messages for the failures that are not file failures; %1 is the input.
 constexpr const char* kOutOfMemoryText = "Not enough memory to convert %1.";
 constexpr const char* kOtherFailureText = "Failed to convert %1.";
+// An input that got shorter or was written while it was converted; %1 is
+// its path.
+constexpr const char* kInputChangedText = "%1 changed while it was being converted; its conversion is incomplete.";
 // Failures that the generic text of their cause would hide; %1 is the path.
 constexpr std::array<std::pair<int, const char*>, 2> kSystemErrorTexts {{
     {ENXIO, "Nothing reads from the FIFO %1: start its reader first."},
@@ -73,6 +77,35 @@ CString FailureText(const CFileException& e)
     return e.GetErrorMessage();
 }
 
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// A regular input in byte ranges, mapped where the system maps it (and
+// read through the program's own file system), else read by position. An
+// input whose size or modification time differs at the end changed while
+// it was read.
+void ConvertRegularInChunks(CFile& input, CFile& output, int keepEvery, const ChunkedConversion& how,
+                            spectrel::ByteCount size)
+{
+    spectrel::FileSystem& files = input.Files();
+    const CString& name = input.GetFilePath();
+    struct stat before {};
+    if (files.StatOpen(input.m_hFile, before) != 0)
+        before = {};
+    spectrel::ReadAt read = spectrel::PreadFrom(files, input.m_hFile, name);
+    std::unique_ptr<RangeInput> ranges;
+    if (&files == &spectrel::RealFileSystem())
+        ranges = MappedInput::Map(input.m_hFile, size, name, read);
+    if (!ranges)
+        ranges = std::make_unique<ReadInput>(read, size, name);
+    ConvertInChunks(*ranges, output, keepEvery, how);
+    struct stat after {};
+    if (files.StatOpen(input.m_hFile, after) != 0 || !SameFile(before, after))
+        throw InputChangedException(name);
+}
+
 // `threads` above 1 converts a large regular input in chunks; the input must
 // then be read from its start (a named file, not standard input).
 void Store(CFile& input, CFile& output, int keepEvery, std::size_t threads)
@@ -81,9 +114,7 @@ void Store(CFile& input, CFile& output, int keepEvery, std::size_t threads)
     how.threads = threads;
     const spectrel::ByteCount size(static_cast<spectrel::ByteCount::Raw>(input.IsRegular() ? input.GetLength() : 0));
     if (input.IsRegular() && how.Splits(size) && keepEvery >= 1) {
-        ConvertInChunks(
-            {spectrel::PreadFrom(input.Files(), input.m_hFile, input.GetFilePath()), size, input.GetFilePath()}, output,
-            keepEvery, how);
+        ConvertRegularInChunks(input, output, keepEvery, how, size);
         return;
     }
     CArchive in(&input, CArchive::load, kBufferSize);
@@ -178,7 +209,7 @@ public:
     // in input order, before an output is moved into place.
     int ConvertInParallel(const std::vector<CString>& inputs, std::size_t jobs)
     {
-        TurnOrder turns;
+        TurnOrder turns(jobs);
         int status = 0;
         spectrel::RunChunks(inputs.size(), jobs, [&](std::size_t k) {
             try {
@@ -261,6 +292,8 @@ private:
             std::rethrow_exception(failure);
         } catch (const CFileException& e) {
             m_messages << FailureText(e).View() << '\n';
+        } catch (const InputChangedException& e) {
+            Say(m_messages, kInputChangedText, e.m_strFileName);
         } catch (const CMemoryException&) {
             Say(m_messages, kOutOfMemoryText, FullName(inputPath));
         } catch (const std::bad_alloc&) {
