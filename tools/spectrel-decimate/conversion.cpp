@@ -15,11 +15,13 @@
 #include "framework/base/files/safe_save_file.h"
 #include "framework/base/lines/thread_count.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,6 +213,7 @@ public:
     {
         TurnOrder turns(jobs);
         int status = 0;
+        std::vector<CString> folders;  // to flush to the disk once each, at the end
         spectrel::RunChunks(inputs.size(), jobs, [&](std::size_t k) {
             try {
                 Prepared prepared(inputs[k], m_files);
@@ -219,7 +222,7 @@ public:
                 {
                     // In input order: one file at a time counts as done.
                     const ProgressReport::FileScope scope(m_progress, ProgressName(inputs[k]).View(), 0);
-                    if (!Finish(prepared))
+                    if (!Finish(prepared, folders))
                         status = 1;
                 }
                 turns.End();
@@ -228,6 +231,9 @@ public:
                 throw;
             }
         });
+        // The outputs' names are on the disk before the run reports them done.
+        for (const CString& folder : folders)
+            spectrel::SyncFolder(m_files, folder);
         return status;
     }
 
@@ -249,6 +255,11 @@ private:
             }
             try {
                 ConvertUncommitted(input, output, target, keepEvery, 1, nullptr);
+                // On the disk side by side with the other inputs' outputs.
+                output.Sync();
+                struct stat info {};
+                if (output.Files().StatOpen(output.m_hFile, info) == 0)
+                    written = KnownFiles::FileId {info.st_dev, info.st_ino};
             } catch (...) {
                 late = std::current_exception();
             }
@@ -258,30 +269,39 @@ private:
         CFile input;
         CString target;
         spectrel::SafeSaveFile output;
-        std::exception_ptr early;  // opening the input, naming the target
-        std::exception_ptr late;   // converting
+        std::optional<KnownFiles::FileId> written;  // the output's file
+        std::exception_ptr early;                   // opening the input, naming the target
+        std::exception_ptr late;                    // converting
     };
 
     // Decides a prepared input's outcome as Convert would have: an input
     // that cannot be opened, a refused target, a failed conversion, else
     // the output moved into place.
-    bool Finish(Prepared& prepared)
+    // Only the move into place is left to do here, in input order: the
+    // output is on the disk already, and its folder is added to `folders`
+    // to be flushed once at the end.
+    bool Finish(Prepared& prepared, std::vector<CString>& folders)
     {
         if (prepared.early) {
             Report(prepared.early, prepared.inputPath);
             return false;
         }
-        if (!MayWrite(prepared.input, prepared.inputPath, prepared.target))
+        const std::optional<KnownFiles::Name> target = KnownFiles::Look(prepared.target);
+        if (!MayWrite(prepared.input, prepared.inputPath, prepared.target, target))
             return false;  // the uncommitted output goes with `prepared`
         try {
             if (prepared.late)
                 std::rethrow_exception(prepared.late);
-            prepared.output.Commit();
+            prepared.output.Commit(spectrel::SafeSaveFile::FolderSync::later);
         } catch (...) {
             Report(std::current_exception(), prepared.inputPath);
             return false;
         }
-        m_outputs.Add(prepared.target);
+        if (const CString folder = prepared.output.FolderToSync();
+            !folder.IsEmpty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+        if (target)
+            m_outputs.Add({target->absolute, prepared.written});
         return true;
     }
 
@@ -343,17 +363,24 @@ private:
     // input nor an earlier output.
     bool MayWrite(const CFile& input, const CString& inputPath, const CString& target)
     {
+        return MayWrite(input, inputPath, target, KnownFiles::Look(target));
+    }
+    // The same with the target looked up once (none: a path too long to
+    // name any file).
+    bool MayWrite(const CFile& input, const CString& inputPath, const CString& target,
+                  const std::optional<KnownFiles::Name>& name)
+    {
         if (target.IsEmpty() && IsStandardOutput(input)) {
             Say(m_messages, kStandardOutputIsInputText, FullName(inputPath));
             return false;
         }
         if (m_options.folder.IsEmpty())
             return true;
-        if (m_inputs.Holds(target)) {
+        if (name && m_inputs.Holds(*name)) {
             Say(m_messages, kOverInputText, MakeFullPath(target));
             return false;
         }
-        if (m_outputs.Holds(target)) {
+        if (name && m_outputs.Holds(*name)) {
             Say(m_messages, kOverOutputText, MakeFullPath(target));
             return false;
         }

@@ -60,8 +60,7 @@ RangeTally CountRange(CArchive& ar, bool emptyLastLine);
 // does; `state` holds the data lines to pass over before the next one kept
 // and whether the first marker is behind, and is left as the range ends.
 template <class Visit>
-void ForEachKeptPiece(CArchive& ar, bool emptyLastLine, spectrel::LineCount every, Visit&& visit,
-                      DataLineState& state)
+void ForEachKeptPiece(CArchive& ar, bool emptyLastLine, spectrel::LineCount every, Visit&& visit, DataLineState& state)
 {
     ForEachNthDataPiece(ar, every, visit, state);
     if (!emptyLastLine || !state.afterMarker)
