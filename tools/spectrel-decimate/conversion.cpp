@@ -19,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -181,9 +182,15 @@ public:
               ProgressReport* progress)
         : m_options(options), m_messages(messages), m_files(files), m_progress(progress)
     {
+        try {
+            const std::string folder = std::filesystem::current_path().string();
+            m_workingFolder = folder == "/" ? "" : folder.c_str();
+        } catch (const std::filesystem::filesystem_error&) {
+            m_anchored = false;  // every path is made absolute where it is used
+        }
         for (const CString& input : options.inputs)
             if (input != "-")
-                m_inputs.Add(input);
+                m_inputs.Add(Anchored(input));
     }
 
     // Answers whether the input was converted; a large regular input is
@@ -216,7 +223,7 @@ public:
         std::vector<CString> folders;  // to flush to the disk once each, at the end
         spectrel::RunChunks(inputs.size(), jobs, [&](std::size_t k) {
             try {
-                Prepared prepared(inputs[k], m_files);
+                Prepared prepared(Anchored(inputs[k]), m_files);
                 prepared.Run(m_options.keepEvery, [this](const CString& path) { return TargetFor(path); });
                 turns.Await(k);
                 {
@@ -323,6 +330,15 @@ private:
         }
     }
 
+    // A relative path made absolute with the working folder looked up once
+    // (what MakeAbsolutePath gives, without asking the system each time).
+    CString Anchored(const CString& path) const
+    {
+        if (!m_anchored || path.IsEmpty() || path == "-" || path.View().front() == '/')
+            return path;
+        return m_workingFolder + "/" + path;
+    }
+
     // How messages name an input.
     static CString FullName(const CString& inputPath)
     {
@@ -355,7 +371,7 @@ private:
     {
         if (m_options.folder.IsEmpty())
             return m_options.output;
-        return MakeAbsolutePath(m_options.folder + "/" + FileNameOf(MakeFullPath(inputPath)));
+        return MakeAbsolutePath(Anchored(m_options.folder) + "/" + FileNameOf(MakeFullPath(inputPath)));
     }
 
     // Standard output must not be the input file itself (appending to it
@@ -405,6 +421,8 @@ private:
     ProgressReport* m_progress;  // null when no progress is shown
     KnownFiles m_inputs;
     KnownFiles m_outputs;
+    CString m_workingFolder;  // "" for the root
+    bool m_anchored = true;
 };
 
 }  // namespace
