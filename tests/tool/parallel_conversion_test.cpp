@@ -3,7 +3,9 @@
 // 1 to 8 threads, and many inputs of -d side by side, failures among them;
 // an input cut short while it is converted fails with a message.
 
+#include "decimate_main.h"
 #include "failing_read.h"
+#include "faulty_file_system.h"
 #include "mapped_input.h"
 #include "parallel_conversion.h"
 #include "run_program.h"
@@ -20,6 +22,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <sstream>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -284,4 +289,98 @@ TEST(ParallelConversion, AMappedInputGivesTheBytesOfOneReadByPosition)
         ConvertInChunks(*mapped, out, keepEvery, InChunks(6, 100000, 4096));
         EXPECT_TRUE(out.Bytes() == Sequential(bytes, keepEvery)) << keepEvery;
     }
+}
+
+namespace {
+
+// Records what reaches the disk in which order: each output's flush before
+// the link or rename that names it, and the folders' flushes after them.
+class SyncLog : public spectrel::FaultyFileSystem {
+public:
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+        const int fd = FaultyFileSystem::Open(path, flags, mode);
+        const std::lock_guard lock(m_mutex);
+        if (fd >= 0)
+            m_open[fd] = {path, (flags & O_TMPFILE) != O_TMPFILE && (flags & O_DIRECTORY) != 0, false};
+        return fd;
+    }
+    int Sync(int fd) override
+    {
+        const std::lock_guard lock(m_mutex);
+        OpenFile& file = m_open[fd];
+        file.synced = true;
+        if (file.folder) {
+            ++m_folderSyncs;
+            m_linksBeforeLastFolderSync = m_links;
+        }
+        return FaultyFileSystem::Sync(fd);
+    }
+    int Link(const char* from, const char* to) override
+    {
+        const int done = FaultyFileSystem::Link(from, to);
+        if (done == 0)
+            Named(std::stoi(std::string(from).substr(std::string("/proc/self/fd/").size())));
+        return done;
+    }
+    int Rename(const char* from, const char* to) override
+    {
+        const int done = FaultyFileSystem::Rename(from, to);
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [fd, file] : m_open)
+            if (done == 0 && file.path == from && !file.synced)
+                ++m_unsyncedNamed;
+        m_links += done == 0 ? 1 : 0;
+        return done;
+    }
+
+    int FolderSyncs() const { return m_folderSyncs; }
+    int Links() const { return m_links; }
+    int LinksBeforeLastFolderSync() const { return m_linksBeforeLastFolderSync; }
+    int UnsyncedNamed() const { return m_unsyncedNamed; }
+
+private:
+    struct OpenFile {
+        std::string path;
+        bool folder = false;
+        bool synced = false;
+    };
+    void Named(int fd)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_open[fd].synced)
+            ++m_unsyncedNamed;
+        ++m_links;
+    }
+
+    std::mutex m_mutex;
+    std::map<int, OpenFile> m_open;
+    int m_folderSyncs = 0;
+    int m_links = 0;
+    int m_linksBeforeLastFolderSync = 0;
+    int m_unsyncedNamed = 0;
+};
+
+}  // namespace
+
+// -d on several threads: every output is on the disk before its name is,
+// and the folder holding the names is flushed once, after the last.
+TEST(ParallelConversion, ManyOutputsAreFlushedBeforeTheirNamesAndTheFolderOnce)
+{
+    const TempDir dir;
+    fs::create_directory(dir.Path() / "out");
+    std::vector<std::string> args {"-j", "4", "-n", "2", "-d", dir / "out"};
+    for (int i = 0; i < 12; ++i)
+        args.push_back(dir.Write("s" + std::to_string(i) + ".asc", MixedSpectrum(40, static_cast<unsigned>(i))));
+    dir.Write("out/s3.asc", "an older output, replaced\n");
+    SyncLog files;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunDecimate(args, out, err, files), 0) << err.str();
+    // Twelve names, and the replacement's hidden temporary name before its
+    // rename.
+    EXPECT_EQ(files.Links(), 13);
+    EXPECT_EQ(files.UnsyncedNamed(), 0);
+    EXPECT_EQ(files.FolderSyncs(), 1);
+    EXPECT_EQ(files.LinksBeforeLastFolderSync(), 13);
 }
