@@ -20,7 +20,10 @@
 struct ChunkedConversion {
     std::size_t threads = 1;
     // The size of the byte ranges.
-    spectrel::ByteCount chunkBytes {1 << 20};
+    spectrel::ByteCount chunkBytes {512 << 10};
+    // What holds the bytes of written ranges (mapped pages) is given back
+    // in batches of this many bytes.
+    spectrel::ByteCount releasedBytes {8 << 20};
     // A range whose lines span more than this (a long line) is read by
     // position through an archive of `bufferBytes`, rather than held.
     spectrel::ByteCount heldChunkBytes {4 << 20};

@@ -45,7 +45,7 @@ void RangeOutputs::SumTallies()
     }
 }
 
-void RangeOutputs::Put(std::size_t k, std::string bytes)
+std::size_t RangeOutputs::Put(std::size_t k, std::string bytes)
 {
     std::vector<std::string> due;
     {
@@ -56,7 +56,7 @@ void RangeOutputs::Put(std::size_t k, std::string bytes)
         if (!m_writing)
             TakeDue(due);
     }
-    WriteDue(due);
+    return WriteDue(due);
 }
 
 CFile& RangeOutputs::AwaitTurn(std::size_t k)
@@ -68,7 +68,7 @@ CFile& RangeOutputs::AwaitTurn(std::size_t k)
     return m_output;
 }
 
-void RangeOutputs::EndTurn(std::size_t k)
+std::size_t RangeOutputs::EndTurn(std::size_t k)
 {
     std::vector<std::string> due;
     {
@@ -76,7 +76,7 @@ void RangeOutputs::EndTurn(std::size_t k)
         SlotOf(k).put = true;
         TakeDue(due);
     }
-    WriteDue(due);
+    return WriteDue(due);
 }
 
 void RangeOutputs::TakeDue(std::vector<std::string>& due)
@@ -93,8 +93,9 @@ void RangeOutputs::TakeDue(std::vector<std::string>& due)
         m_monitor.Wake(OwnCondition(m_due % m_slots.size()));  // a range awaiting its turn
 }
 
-void RangeOutputs::WriteDue(std::vector<std::string>& due)
+std::size_t RangeOutputs::WriteDue(std::vector<std::string>& due)
 {
+    std::size_t written = 0;
     while (!due.empty()) {
         for (const std::string& out : due)
             if (!out.empty())
@@ -103,7 +104,9 @@ void RangeOutputs::WriteDue(std::vector<std::string>& due)
         const spectrel::Monitor::Lock lock(m_monitor);
         m_writing = false;
         TakeDue(due);
+        written = m_due;
         if (due.empty() && m_due < m_ranges)
             m_monitor.Wake(OwnCondition(m_due % m_slots.size()));  // the writing is free
     }
+    return written;
 }

@@ -34,14 +34,15 @@ public:
     Before Tally(std::size_t k, const RangeTally& tally);
 
     // Leaves range k's output to be written in its turn; writes every
-    // output due unless another thread is writing.
-    void Put(std::size_t k, std::string bytes);
+    // output due unless another thread is writing. Answers how many ranges
+    // are written when this thread wrote some, else 0.
+    std::size_t Put(std::size_t k, std::string bytes);
 
     // For an output too large to hold: blocks until every output before
     // range k is written, and hands range k the output file, to write to
     // until EndTurn(k).
     CFile& AwaitTurn(std::size_t k);
-    void EndTurn(std::size_t k);
+    std::size_t EndTurn(std::size_t k);  // answers as Put does
 
     // Wakes every waiting thread to give up (spectrel::ChunkCancelled).
     void Abort() { m_monitor.Abort(); }
@@ -66,8 +67,9 @@ private:
     void SumTallies() SPECTREL_REQUIRES(m_monitor);
     // Takes the outputs due and put, in order, and the writing with them.
     void TakeDue(std::vector<std::string>& due) SPECTREL_REQUIRES(m_monitor);
-    // Writes outputs taken by TakeDue, and then those put meanwhile.
-    void WriteDue(std::vector<std::string>& due) SPECTREL_EXCLUDES(m_monitor);
+    // Writes outputs taken by TakeDue, and then those put meanwhile;
+    // answers as Put does.
+    std::size_t WriteDue(std::vector<std::string>& due) SPECTREL_EXCLUDES(m_monitor);
 
     std::size_t m_ranges;
     spectrel::Monitor m_monitor;
