@@ -1,8 +1,12 @@
 // The converter in parallel gives the bytes and the messages of the
-// sequential one: a large input converted in chunks of a few bytes on 1 to
-// 8 threads, and many inputs of -d side by side, failures among them.
+// sequential one: a large input converted in byte ranges of a few bytes on
+// 1 to 8 threads, and many inputs of -d side by side, failures among them;
+// an input cut short while it is converted fails with a message.
 
+#include "decimate_main.h"
 #include "failing_read.h"
+#include "faulty_file_system.h"
+#include "mapped_input.h"
 #include "parallel_conversion.h"
 #include "run_program.h"
 #include "spectra.h"
@@ -16,7 +20,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -101,6 +110,13 @@ TEST(ParallelConversion, ChunksGiveTheSequentialBytesForEveryThreadCount)
         {"long line", "#DATA\n" + std::string(500, 'x') + "\r\nA\nB\n" + std::string(90, 'y')},
         {"mixed", MixedSpectrum(300, 7)},
         {"plain CR LF", PlainSpectrum(400, true)},
+        // Ranges of every size end inside each of these line ends and
+        // marker lines.
+        {"empty lines of lone CRs", "h\r\r#DATA\r\r\rA\r\r\r\rB\r\r"},
+        {"empty lines of every end", "\n\r\n\r#DATA\n\n\r\n\r\r\n\r\n\n\r\r\rX\r\n\r"},
+        {"marker split anywhere", "x\r\n#DAT\n#DATA\r\n#DAT\r#DATA\r\n#DATA\r#DA\nA\r\n#D\r\n#DATA"},
+        {"marker only at the end", "a\nb\r\nc\r#DATA"},
+        {"no line end", "#DATA and more, never ended"},
     };
     struct Split {
         std::int64_t chunk;
@@ -196,4 +212,175 @@ TEST(ParallelConversion, TheProgramWithManyThreadsWritesAndSaysWhatOneDoes)
     for (const std::string& name : names)
         EXPECT_EQ(ReadBytes(dir / ("eight/" + name)), ReadBytes(dir / ("one/" + name))) << name;
     EXPECT_EQ(std::count(sequential.err.begin(), sequential.err.end(), '\n'), 5) << sequential.err;
+}
+
+namespace {
+
+// A file of `bytes` opened for reading, removed with `dir`.
+class OpenInput {
+public:
+    OpenInput(const TempDir& dir, const std::string& bytes)
+        : m_path(dir.Write("cut.asc", bytes)), m_fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~OpenInput() { ::close(m_fd); }
+    int Fd() const { return m_fd; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    int m_fd;
+};
+
+}  // namespace
+
+// The input cut short once its first range is counted: the later ranges
+// meet its new end, through a mapping (SIGBUS) or a positional read (a
+// short read), and the conversion fails with the input's name instead of
+// crashing or giving lines the file no longer has.
+TEST(ParallelConversion, AnInputCutShortWhileConvertedFails)
+{
+    const TempDir dir;
+    std::string bytes;
+    while (bytes.size() < (std::size_t {2} << 20))
+        bytes += MixedSpectrum(2000, static_cast<unsigned>(bytes.size()));
+    for (const bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "mapped" : "read by position");
+        const OpenInput input(dir, bytes);
+        const ByteCount size(static_cast<std::int64_t>(bytes.size()));
+        const spectrel::ReadAt read = spectrel::PreadFrom(spectrel::RealFileSystem(), input.Fd(), "/data/in.asc");
+        std::unique_ptr<RangeInput> ranges;
+        if (mapped)
+            ranges = MappedInput::Map(input.Fd(), size, "/data/in.asc", read);
+        else
+            ranges = std::make_unique<ReadInput>(read, size, "/data/in.asc");
+        ASSERT_TRUE(ranges);
+        ChunkedConversion how = InChunks(4, 64 << 10, 4096);
+        how.afterCount = [&](std::size_t k) {
+            if (k == 0)
+                fs::resize_file(input.Path(), 100000);
+        };
+        CMemFile out;
+        try {
+            ConvertInChunks(*ranges, out, 3, how);
+            ADD_FAILURE() << "the conversion did not fail";
+        } catch (const InputChangedException& e) {
+            EXPECT_EQ(e.m_strFileName, "/data/in.asc");
+        }
+    }
+}
+
+// A mapped input gives the bytes of the sequential conversion, up to a
+// lone CR as its very last byte, before the zeros after the file.
+TEST(ParallelConversion, AMappedInputGivesTheBytesOfOneReadByPosition)
+{
+    const TempDir dir;
+    std::string bytes;
+    while (bytes.size() < (std::size_t {3} << 20))
+        bytes += MixedSpectrum(2000, static_cast<unsigned>(bytes.size()));
+    bytes += "\r";
+    const OpenInput input(dir, bytes);
+    const ByteCount size(static_cast<std::int64_t>(bytes.size()));
+    const spectrel::ReadAt read = spectrel::PreadFrom(spectrel::RealFileSystem(), input.Fd(), "/data/in.asc");
+    const std::unique_ptr<MappedInput> mapped = MappedInput::Map(input.Fd(), size, "/data/in.asc", read);
+    ASSERT_TRUE(mapped);
+    for (const int keepEvery : {1, 16}) {
+        CMemFile out;
+        ConvertInChunks(*mapped, out, keepEvery, InChunks(6, 100000, 4096));
+        EXPECT_TRUE(out.Bytes() == Sequential(bytes, keepEvery)) << keepEvery;
+    }
+}
+
+namespace {
+
+// Records what reaches the disk in which order: each output's flush before
+// the link or rename that names it, and the folders' flushes after them.
+class SyncLog : public spectrel::FaultyFileSystem {
+public:
+    int Open(const char* path, int flags, mode_t mode) override
+    {
+        const int fd = FaultyFileSystem::Open(path, flags, mode);
+        const std::lock_guard lock(m_mutex);
+        if (fd >= 0)
+            m_open[fd] = {path, (flags & O_TMPFILE) != O_TMPFILE && (flags & O_DIRECTORY) != 0, false};
+        return fd;
+    }
+    int Sync(int fd) override
+    {
+        const std::lock_guard lock(m_mutex);
+        OpenFile& file = m_open[fd];
+        file.synced = true;
+        if (file.folder) {
+            ++m_folderSyncs;
+            m_linksBeforeLastFolderSync = m_links;
+        }
+        return FaultyFileSystem::Sync(fd);
+    }
+    int Link(const char* from, const char* to) override
+    {
+        const int done = FaultyFileSystem::Link(from, to);
+        if (done == 0)
+            Named(std::stoi(std::string(from).substr(std::string("/proc/self/fd/").size())));
+        return done;
+    }
+    int Rename(const char* from, const char* to) override
+    {
+        const int done = FaultyFileSystem::Rename(from, to);
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [fd, file] : m_open)
+            if (done == 0 && file.path == from && !file.synced)
+                ++m_unsyncedNamed;
+        m_links += done == 0 ? 1 : 0;
+        return done;
+    }
+
+    int FolderSyncs() const { return m_folderSyncs; }
+    int Links() const { return m_links; }
+    int LinksBeforeLastFolderSync() const { return m_linksBeforeLastFolderSync; }
+    int UnsyncedNamed() const { return m_unsyncedNamed; }
+
+private:
+    struct OpenFile {
+        std::string path;
+        bool folder = false;
+        bool synced = false;
+    };
+    void Named(int fd)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_open[fd].synced)
+            ++m_unsyncedNamed;
+        ++m_links;
+    }
+
+    std::mutex m_mutex;
+    std::map<int, OpenFile> m_open;
+    int m_folderSyncs = 0;
+    int m_links = 0;
+    int m_linksBeforeLastFolderSync = 0;
+    int m_unsyncedNamed = 0;
+};
+
+}  // namespace
+
+// -d on several threads: every output is on the disk before its name is,
+// and the folder holding the names is flushed once, after the last.
+TEST(ParallelConversion, ManyOutputsAreFlushedBeforeTheirNamesAndTheFolderOnce)
+{
+    const TempDir dir;
+    fs::create_directory(dir.Path() / "out");
+    std::vector<std::string> args {"-j", "4", "-n", "2", "-d", dir / "out"};
+    for (int i = 0; i < 12; ++i)
+        args.push_back(dir.Write("s" + std::to_string(i) + ".asc", MixedSpectrum(40, static_cast<unsigned>(i))));
+    dir.Write("out/s3.asc", "an older output, replaced\n");
+    SyncLog files;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunDecimate(args, out, err, files), 0) << err.str();
+    // Twelve names, and the replacement's hidden temporary name before its
+    // rename.
+    EXPECT_EQ(files.Links(), 13);
+    EXPECT_EQ(files.UnsyncedNamed(), 0);
+    EXPECT_EQ(files.FolderSyncs(), 1);
+    EXPECT_EQ(files.LinksBeforeLastFolderSync(), 13);
 }

@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include "known_files.h"
+#include "mapped_input.h"
 #include "parallel_conversion.h"
 #include "turn_order.h"
 #include "tools/common/progress_report.h"
@@ -14,11 +15,14 @@
 #include "framework/base/files/safe_save_file.h"
 #include "framework/base/lines/thread_count.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +40,9 @@ const CString kStandardOutput = "standard output";
 // Messages for the failures that are not file failures; %1 is the input.
 constexpr const char* kOutOfMemoryText = "Not enough memory to convert %1.";
 constexpr const char* kOtherFailureText = "Failed to convert %1.";
+// An input that got shorter or was written while it was converted; %1 is
+// its path.
+constexpr const char* kInputChangedText = "%1 changed while it was being converted; its conversion is incomplete.";
 // Failures that the generic text of their cause would hide; %1 is the path.
 constexpr std::array<std::pair<int, const char*>, 2> kSystemErrorTexts {{
     {ENXIO, "Nothing reads from the FIFO %1: start its reader first."},
@@ -73,6 +80,35 @@ CString FailureText(const CFileException& e)
     return e.GetErrorMessage();
 }
 
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// A regular input in byte ranges, mapped where the system maps it (and
+// read through the program's own file system), else read by position. An
+// input whose size or modification time differs at the end changed while
+// it was read.
+void ConvertRegularInChunks(CFile& input, CFile& output, int keepEvery, const ChunkedConversion& how,
+                            spectrel::ByteCount size)
+{
+    spectrel::FileSystem& files = input.Files();
+    const CString& name = input.GetFilePath();
+    struct stat before {};
+    if (files.StatOpen(input.m_hFile, before) != 0)
+        before = {};
+    spectrel::ReadAt read = spectrel::PreadFrom(files, input.m_hFile, name);
+    std::unique_ptr<RangeInput> ranges;
+    if (&files == &spectrel::RealFileSystem())
+        ranges = MappedInput::Map(input.m_hFile, size, name, read);
+    if (!ranges)
+        ranges = std::make_unique<ReadInput>(read, size, name);
+    ConvertInChunks(*ranges, output, keepEvery, how);
+    struct stat after {};
+    if (files.StatOpen(input.m_hFile, after) != 0 || !SameFile(before, after))
+        throw InputChangedException(name);
+}
+
 // `threads` above 1 converts a large regular input in chunks; the input must
 // then be read from its start (a named file, not standard input).
 void Store(CFile& input, CFile& output, int keepEvery, std::size_t threads)
@@ -81,9 +117,7 @@ void Store(CFile& input, CFile& output, int keepEvery, std::size_t threads)
     how.threads = threads;
     const spectrel::ByteCount size(static_cast<spectrel::ByteCount::Raw>(input.IsRegular() ? input.GetLength() : 0));
     if (input.IsRegular() && how.Splits(size) && keepEvery >= 1) {
-        ConvertInChunks(
-            {spectrel::PreadFrom(input.Files(), input.m_hFile, input.GetFilePath()), size, input.GetFilePath()}, output,
-            keepEvery, how);
+        ConvertRegularInChunks(input, output, keepEvery, how, size);
         return;
     }
     CArchive in(&input, CArchive::load, kBufferSize);
@@ -148,9 +182,15 @@ public:
               ProgressReport* progress)
         : m_options(options), m_messages(messages), m_files(files), m_progress(progress)
     {
+        try {
+            const std::string folder = std::filesystem::current_path().string();
+            m_workingFolder = folder == "/" ? "" : folder.c_str();
+        } catch (const std::filesystem::filesystem_error&) {
+            m_anchored = false;  // every path is made absolute where it is used
+        }
         for (const CString& input : options.inputs)
             if (input != "-")
-                m_inputs.Add(input);
+                m_inputs.Add(Anchored(input));
     }
 
     // Answers whether the input was converted; a large regular input is
@@ -178,17 +218,18 @@ public:
     // in input order, before an output is moved into place.
     int ConvertInParallel(const std::vector<CString>& inputs, std::size_t jobs)
     {
-        TurnOrder turns;
+        TurnOrder turns(jobs);
         int status = 0;
+        std::vector<CString> folders;  // to flush to the disk once each, at the end
         spectrel::RunChunks(inputs.size(), jobs, [&](std::size_t k) {
             try {
-                Prepared prepared(inputs[k], m_files);
+                Prepared prepared(Anchored(inputs[k]), m_files);
                 prepared.Run(m_options.keepEvery, [this](const CString& path) { return TargetFor(path); });
                 turns.Await(k);
                 {
                     // In input order: one file at a time counts as done.
                     const ProgressReport::FileScope scope(m_progress, ProgressName(inputs[k]).View(), 0);
-                    if (!Finish(prepared))
+                    if (!Finish(prepared, folders))
                         status = 1;
                 }
                 turns.End();
@@ -197,6 +238,9 @@ public:
                 throw;
             }
         });
+        // The outputs' names are on the disk before the run reports them done.
+        for (const CString& folder : folders)
+            spectrel::SyncFolder(m_files, folder);
         return status;
     }
 
@@ -218,6 +262,11 @@ private:
             }
             try {
                 ConvertUncommitted(input, output, target, keepEvery, 1, nullptr);
+                // On the disk side by side with the other inputs' outputs.
+                output.Sync();
+                struct stat info {};
+                if (output.Files().StatOpen(output.m_hFile, info) == 0)
+                    written = KnownFiles::FileId {info.st_dev, info.st_ino};
             } catch (...) {
                 late = std::current_exception();
             }
@@ -227,30 +276,39 @@ private:
         CFile input;
         CString target;
         spectrel::SafeSaveFile output;
-        std::exception_ptr early;  // opening the input, naming the target
-        std::exception_ptr late;   // converting
+        std::optional<KnownFiles::FileId> written;  // the output's file
+        std::exception_ptr early;                   // opening the input, naming the target
+        std::exception_ptr late;                    // converting
     };
 
     // Decides a prepared input's outcome as Convert would have: an input
     // that cannot be opened, a refused target, a failed conversion, else
     // the output moved into place.
-    bool Finish(Prepared& prepared)
+    // Only the move into place is left to do here, in input order: the
+    // output is on the disk already, and its folder is added to `folders`
+    // to be flushed once at the end.
+    bool Finish(Prepared& prepared, std::vector<CString>& folders)
     {
         if (prepared.early) {
             Report(prepared.early, prepared.inputPath);
             return false;
         }
-        if (!MayWrite(prepared.input, prepared.inputPath, prepared.target))
+        const std::optional<KnownFiles::Name> target = KnownFiles::Look(prepared.target);
+        if (!MayWrite(prepared.input, prepared.inputPath, prepared.target, target))
             return false;  // the uncommitted output goes with `prepared`
         try {
             if (prepared.late)
                 std::rethrow_exception(prepared.late);
-            prepared.output.Commit();
+            prepared.output.Commit(spectrel::SafeSaveFile::FolderSync::later);
         } catch (...) {
             Report(std::current_exception(), prepared.inputPath);
             return false;
         }
-        m_outputs.Add(prepared.target);
+        if (const CString folder = prepared.output.FolderToSync();
+            !folder.IsEmpty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+        if (target)
+            m_outputs.Add({target->absolute, prepared.written});
         return true;
     }
 
@@ -261,6 +319,8 @@ private:
             std::rethrow_exception(failure);
         } catch (const CFileException& e) {
             m_messages << FailureText(e).View() << '\n';
+        } catch (const InputChangedException& e) {
+            Say(m_messages, kInputChangedText, e.m_strFileName);
         } catch (const CMemoryException&) {
             Say(m_messages, kOutOfMemoryText, FullName(inputPath));
         } catch (const std::bad_alloc&) {
@@ -268,6 +328,15 @@ private:
         } catch (const std::exception&) {
             Say(m_messages, kOtherFailureText, FullName(inputPath));
         }
+    }
+
+    // A relative path made absolute with the working folder looked up once
+    // (what MakeAbsolutePath gives, without asking the system each time).
+    CString Anchored(const CString& path) const
+    {
+        if (!m_anchored || path.IsEmpty() || path == "-" || path.View().front() == '/')
+            return path;
+        return m_workingFolder + "/" + path;
     }
 
     // How messages name an input.
@@ -302,7 +371,7 @@ private:
     {
         if (m_options.folder.IsEmpty())
             return m_options.output;
-        return MakeAbsolutePath(m_options.folder + "/" + FileNameOf(MakeFullPath(inputPath)));
+        return MakeAbsolutePath(Anchored(m_options.folder) + "/" + FileNameOf(MakeFullPath(inputPath)));
     }
 
     // Standard output must not be the input file itself (appending to it
@@ -310,17 +379,24 @@ private:
     // input nor an earlier output.
     bool MayWrite(const CFile& input, const CString& inputPath, const CString& target)
     {
+        return MayWrite(input, inputPath, target, KnownFiles::Look(target));
+    }
+    // The same with the target looked up once (none: a path too long to
+    // name any file).
+    bool MayWrite(const CFile& input, const CString& inputPath, const CString& target,
+                  const std::optional<KnownFiles::Name>& name)
+    {
         if (target.IsEmpty() && IsStandardOutput(input)) {
             Say(m_messages, kStandardOutputIsInputText, FullName(inputPath));
             return false;
         }
         if (m_options.folder.IsEmpty())
             return true;
-        if (m_inputs.Holds(target)) {
+        if (name && m_inputs.Holds(*name)) {
             Say(m_messages, kOverInputText, MakeFullPath(target));
             return false;
         }
-        if (m_outputs.Holds(target)) {
+        if (name && m_outputs.Holds(*name)) {
             Say(m_messages, kOverOutputText, MakeFullPath(target));
             return false;
         }
@@ -345,6 +421,8 @@ private:
     ProgressReport* m_progress;  // null when no progress is shown
     KnownFiles m_inputs;
     KnownFiles m_outputs;
+    CString m_workingFolder;  // "" for the root
+    bool m_anchored = true;
 };
 
 }  // namespace

@@ -1,23 +1,22 @@
 #include "turn_order.h"
 
-#include "framework/base/lines/chunk_runner.h"
+#include <algorithm>
+
+TurnOrder::TurnOrder(std::size_t threads) : m_slots(std::max<std::size_t>(threads, 1)), m_monitor(m_slots) {}
 
 void TurnOrder::Await(std::size_t k)
 {
-    AwaitWhile([this, k] { return m_turn == k; });
+    const spectrel::Monitor::Lock lock(m_monitor);
+    while (m_turn != k)
+        m_monitor.Wait(k % m_slots);
 }
 
 void TurnOrder::End()
 {
-    Announce([this] { ++m_turn; });
-}
-
-void TurnOrder::Abort()
-{
-    Announce([this] { m_aborted = true; });
-}
-
-void TurnOrder::ThrowCancelled()
-{
-    throw spectrel::ChunkCancelled();
+    std::size_t next;
+    {
+        const spectrel::Monitor::Lock lock(m_monitor);
+        next = ++m_turn;
+    }
+    m_monitor.Wake(next % m_slots);
 }

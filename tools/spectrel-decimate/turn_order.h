@@ -3,47 +3,26 @@
 // conversion finish (write their output, print their messages) in input
 // order, whichever thread gets to them first.
 
-#include <condition_variable>
+#include "framework/base/lines/monitor.h"
+#include "framework/base/thread_annotations.h"
+
 #include <cstddef>
-#include <mutex>
 
 class TurnOrder {
 public:
+    // For at most `threads` turns awaited at once, each woken alone.
+    explicit TurnOrder(std::size_t threads);
+
     // Blocks until turn `k` has come (turns 0 .. k - 1 have ended). Throws
     // spectrel::ChunkCancelled once Abort was called.
     void Await(std::size_t k);
     // Ends the current turn: the next one may go.
     void End();
     // Wakes every waiting thread to give up: some turn will never come.
-    void Abort();
-
-protected:
-    // Blocks until `ready()` holds (checked under the lock), or throws
-    // ChunkCancelled when aborted. For waits of derived classes.
-    template <class Ready>
-    void AwaitWhile(Ready ready)
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_aborted || ready(); });
-        if (m_aborted)
-            ThrowCancelled();
-    }
-    // Runs `change` under the lock and wakes the waiting threads.
-    template <class Change>
-    void Announce(Change change)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            change();
-        }
-        m_changed.notify_all();
-    }
+    void Abort() { m_monitor.Abort(); }
 
 private:
-    [[noreturn]] static void ThrowCancelled();
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::size_t m_turn = 0;
-    bool m_aborted = false;
+    std::size_t m_slots;
+    spectrel::Monitor m_monitor;
+    std::size_t m_turn SPECTREL_GUARDED_BY(m_monitor) = 0;
 };

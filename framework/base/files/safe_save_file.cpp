@@ -58,6 +58,8 @@ CString ProcName(int fd)
     return CString("/proc/self/fd/") + CString(std::to_string(fd));
 }
 
+}  // namespace
+
 void SyncFolder(FileSystem& files, const CString& folder)
 {
     const int fd = files.Open(folder.GetString(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -66,8 +68,6 @@ void SyncFolder(FileSystem& files, const CString& folder)
         files.Close(fd);
     }
 }
-
-}  // namespace
 
 SafeSaveFile::~SafeSaveFile()
 {
@@ -208,6 +208,7 @@ void SafeSaveFile::MoveIntoPlace()
 
 void SafeSaveFile::Write(const void* buffer, std::size_t count)
 {
+    m_bSynced = false;
     if (m_bRegular) {
         CFile::Write(buffer, count);
         return;
@@ -216,10 +217,17 @@ void SafeSaveFile::Write(const void* buffer, std::size_t count)
     CFile::Write(buffer, count);
 }
 
-void SafeSaveFile::Commit()
+void SafeSaveFile::Sync()
+{
+    Flush();
+    m_bSynced = true;
+}
+
+void SafeSaveFile::Commit(FolderSync folder)
 {
     try {
-        Flush();
+        if (!m_bSynced)
+            Flush();
         if (m_bPending)
             MoveIntoPlace();
         Close();
@@ -227,8 +235,13 @@ void SafeSaveFile::Commit()
         Abort();
         throw;
     }
-    if (m_kind != SaveTarget::Kind::inPlace)
+    if (folder == FolderSync::now && m_kind != SaveTarget::Kind::inPlace)
         SyncFolder(Files(), FolderOf(m_strDestination));
+}
+
+CString SafeSaveFile::FolderToSync() const
+{
+    return m_kind == SaveTarget::Kind::inPlace ? CString() : FolderOf(m_strDestination);
 }
 
 void SafeSaveFile::Abort()

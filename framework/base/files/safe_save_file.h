@@ -40,9 +40,21 @@ public:
     // room for the temporary file, a FIFO without a reader, and so on.
     bool OpenForSave(const CString& target, CFileException* error = nullptr);
 
-    // Flushes, closes and moves the output into place. Throws CFileException
-    // and removes the output when any of that fails.
-    void Commit();
+    // Flushes the output to the disk now (several saves may do so side by
+    // side): Commit then only moves it into place.
+    void Sync();
+
+    // Flushes (unless Sync did, with nothing written since), closes and moves
+    // the output into place, and flushes the folder that now names it to the
+    // disk; with FolderSync::later the caller flushes FolderToSync() itself
+    // before it calls the save done (a batch of saves flushes each folder
+    // once). Throws CFileException and removes the output when any of that
+    // fails.
+    enum class FolderSync { now, later };
+    void Commit(FolderSync folder = FolderSync::now);
+
+    // The folder whose entry Commit writes; empty for a file written in place.
+    CString FolderToSync() const;
 
     // Drops the output: nothing of this save is left.
     void Abort() override;
@@ -62,6 +74,10 @@ private:
     CString m_strDestination;  // the file at the end of the link chain
     CString m_strTemporary;    // the named temporary file; empty while unnamed
     bool m_bPending = false;   // a temporary output not yet in place
+    bool m_bSynced = false;    // flushed by Sync, nothing written since
 };
+
+// Flushes a folder's entries to the disk (where the system can).
+void SyncFolder(FileSystem& files, const CString& folder);
 
 }  // namespace spectrel
