@@ -36,9 +36,10 @@ void LossChart::Draw(QPainter& painter, const QRectF& area, const LossResult* re
     const QFontMetricsF metrics(painter.font());
     painter.save();
     painter.setPen(Qt::black);
-    const QString caption =
-        result ? QStringLiteral("Largest and RMS difference for N = 1 to 64 over the part shown (click a bar to keep every N-th line)")
-               : QStringLiteral("Measuring the difference for N = 1 to 64 ...");
+    const QString caption = result ? QStringLiteral(
+                                         "Largest and RMS difference for N = 1 to 64 over the part shown (click a bar "
+                                         "to keep every N-th line)")
+                                   : QStringLiteral("Measuring the difference for N = 1 to 64 ...");
     painter.drawText(QPointF(bars.left(), area.top() + metrics.ascent() + 1), caption);
     painter.setPen(QColor("#808080"));
     painter.drawLine(bars.bottomLeft(), bars.bottomRight());

@@ -3,12 +3,16 @@
 #include "plot/spectrum_reading.h"
 
 #include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
 
 // Lines between two looks at the cancel flag.
 constexpr std::uint64_t kCancelCheck = 4096;
+// The scheduling priority of a scan's threads: the lowest.
+constexpr int kNiceness = 19;
 
 }  // namespace
 
@@ -32,20 +36,39 @@ LossScan::~LossScan()
 
 void LossScan::Cancel()
 {
-    m_cancel = true;
-    if (m_thread.joinable())
-        m_thread.join();
-    m_cancel = false;
+    for (Run& run : m_runs) {
+        *run.cancel = true;
+        run.thread.join();
+    }
+    m_runs.clear();
+}
+
+void LossScan::Reap()
+{
+    std::erase_if(m_runs, [](Run& run) {
+        if (!*run.ended)
+            return false;
+        run.thread.join();
+        return true;
+    });
 }
 
 void LossScan::Start(const LossRequest& request)
 {
-    Cancel();
-    m_thread = std::thread([this, request] {
+    for (Run& run : m_runs)
+        *run.cancel = true;
+    Reap();
+    Run run;
+    run.thread = std::thread([this, request, cancel = run.cancel, ended = run.ended] {
+        // The scan and the parsing threads it starts (which inherit this)
+        // give way to the UI thread: the window never waits for them.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
         LossResult result;
-        if (Measure(m_lines, m_all, request, m_cancel, result))
+        if (Measure(m_lines, m_all, request, *cancel, result))
             m_done(std::move(result));
+        *ended = true;
     });
+    m_runs.push_back(std::move(run));
 }
 
 bool LossScan::Measure(const SeriesLines& lines, const PointSummary& all, const LossRequest& request,

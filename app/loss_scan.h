@@ -3,13 +3,16 @@
 // shows, for every interval from 1 to kMostEvery and the document's own N,
 // measured off the UI thread by the plot library (the figures
 // `spectrel-plot --error` prints). A new request cancels the one running;
-// the result comes back through `done`, called on the scan's thread.
+// the result comes back through `done`, called on the scan's thread. A
+// cancelled scan winds down on its own thread, so that a new request never
+// waits for it.
 
 #include "plot/point_summary.h"
 #include "plot/thinning_error.h"
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -42,7 +45,7 @@ public:
 
     // Cancels the scan running, if any, and starts one for `request`.
     void Start(const LossRequest& request);
-    // Cancels the scan running and waits for its thread.
+    // Cancels every scan and waits for their threads.
     void Cancel();
 
     // Measures in this thread; false when `cancel` was set before the end.
@@ -53,6 +56,13 @@ private:
     const SeriesLines& m_lines;
     const PointSummary& m_all;
     Done m_done;
-    std::atomic<bool> m_cancel {false};
-    std::thread m_thread;
+    struct Run {
+        std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+        std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread;
+    };
+    // Joins the cancelled runs that have ended.
+    void Reap();
+
+    std::vector<Run> m_runs;  // the last one is current
 };

@@ -65,13 +65,29 @@ std::vector<PixelPoint> LineOf(const std::vector<ColumnSpan>& spans, const Mappi
     return points;
 }
 
-QPolygonF Polygon(const std::vector<PixelPoint>& points)
+// A trace's pen: one pixel of the screen wide whatever the device, so that
+// the painter draws it by its quick path for thin lines.
+QPen TracePen(const char* color, double scale)
 {
-    QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(points.size()));
-    for (const PixelPoint& point : points)
-        polygon.append({point.x, point.y});
-    return polygon;
+    QPen pen(QColor(color), scale);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+// Draws the line through `points` in short pieces: a wide pen's stroke of
+// one long zigzag (two points per column of a huge trace) is filled as one
+// self-crossing outline, which costs far more than the pieces together.
+void DrawLine(QPainter& painter, const std::vector<PixelPoint>& points)
+{
+    constexpr std::size_t kPiece = 32;
+    QPolygonF piece;
+    for (std::size_t first = 0; first + 1 < points.size() || (first == 0 && points.size() == 1); first += kPiece) {
+        piece.clear();
+        const std::size_t end = std::min(points.size(), first + kPiece + 1);
+        for (std::size_t i = first; i < end; ++i)
+            piece.append({points[i].x, points[i].y});
+        painter.drawPolyline(piece);
+    }
 }
 
 void DrawTicks(QPainter& painter, const Mapping& map, const QFontMetricsF& metrics, double scale)
@@ -102,9 +118,9 @@ void DrawLabels(QPainter& painter, const QRectF& area, const Mapping& map, const
 {
     const QRectF& plot = map.plot;
     const QString xLabel = Text(series.XLabel());
-    painter.drawText(QPointF(plot.center().x() - metrics.horizontalAdvance(xLabel) / 2,
-                             area.bottom() - metrics.descent() - 2),
-                     xLabel);
+    painter.drawText(
+        QPointF(plot.center().x() - metrics.horizontalAdvance(xLabel) / 2, area.bottom() - metrics.descent() - 2),
+        xLabel);
     const QString yLabel = Text(series.YLabel());
     painter.save();
     painter.translate(area.left() + metrics.ascent() + 2, plot.center().y() + metrics.horizontalAdvance(yLabel) / 2);
@@ -216,15 +232,24 @@ PlotDrawn PlotPicture::Draw(QPainter& painter, const QRectF& area, const PlotSer
 
     const std::vector<PixelPoint> all = LineOf(traces.all, map);
     const std::vector<PixelPoint> kept = LineOf(traces.kept, map);
-    const bool single = std::all_of(traces.kept.begin(), traces.kept.end(), [](const ColumnSpan& s) { return s.count == 1; });
+    const bool single =
+        std::all_of(traces.kept.begin(), traces.kept.end(), [](const ColumnSpan& s) { return s.count == 1; });
     drawn.marked = single && !traces.kept.empty() &&
                    drawn.plot.width() / static_cast<double>(traces.kept.size()) >= kMarkerSpacing * scale;
     painter.save();
     painter.setClipRect(drawn.plot);
-    painter.setPen(QPen(QColor(kAllColor), 1.2 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(Polygon(all));
-    painter.setPen(QPen(QColor(kKeptColor), 1.2 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(Polygon(kept));
+    // A dense trace (columns of many points) is an envelope of vertical
+    // strokes: drawn without smoothing, it costs what a sparse one costs.
+    const auto dense = [](const std::vector<ColumnSpan>& spans) {
+        return std::any_of(spans.begin(), spans.end(), [](const ColumnSpan& s) { return s.count > 1; });
+    };
+    painter.setRenderHint(QPainter::Antialiasing, !dense(traces.all));
+    painter.setPen(TracePen(kAllColor, scale));
+    DrawLine(painter, all);
+    painter.setRenderHint(QPainter::Antialiasing, !dense(traces.kept));
+    painter.setPen(TracePen(kKeptColor, scale));
+    DrawLine(painter, kept);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     std::vector<Stroke> strokes = StrokesOfLine(all);
     const std::vector<Stroke> keptStrokes = StrokesOfLine(kept);
     strokes.insert(strokes.end(), keptStrokes.begin(), keptStrokes.end());

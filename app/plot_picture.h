@@ -58,7 +58,7 @@ public:
     // The picture of a series with no point: the reason, in the middle.
     static void DrawEmpty(QPainter& painter, const QRectF& area, const std::string& reason);
 
-    static constexpr const char* kAllColor = "#1f4e9c";   // as the plot tool draws them
+    static constexpr const char* kAllColor = "#1f4e9c";  // as the plot tool draws them
     static constexpr const char* kKeptColor = "#d2491b";
     static constexpr const char* kMarkColor = "#c0102a";  // the largest difference
 };

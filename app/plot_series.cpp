@@ -23,7 +23,10 @@ std::uint64_t DocumentLines::Count() const
 
 std::string_view DocumentLines::Line(std::uint64_t index) const
 {
-    return m_lines.ViewAt(spectrel::LineIndex(static_cast<std::int64_t>(index)));
+    // Each thread keeps its own place in the list: summaries and the loss
+    // scan read it on several threads at once.
+    thread_local std::size_t lastBlock = 0;
+    return m_lines.ViewAt(spectrel::LineIndex(static_cast<std::int64_t>(index)), lastBlock);
 }
 
 unsigned SummaryThreads()

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kWheelDelta = 120;       // one notch
-constexpr double kNearestRadius = 24;  // pixels the nearest point may lie off the pointer
+constexpr int kWheelDelta = 120;        // one notch
+constexpr double kNearestRadius = 24;   // pixels the nearest point may lie off the pointer
 constexpr int kLeastChartWindow = 300;  // window height from which the loss chart shows
 constexpr std::size_t kShownLineText = 80;
 
@@ -209,8 +209,8 @@ void CPlotView::OnDraw(CDC* pDC)
     const QFontMetricsF metrics(painter->font());
     const QRectF plot = PlotPicture::PlotArea(area, metrics);
     EnsureTraces(static_cast<int>(std::lround(plot.width())));
-    m_drawn = PlotPicture::Draw(*painter, area, *m_series, m_navigation.X(), m_navigation.Y(), m_traces, Loss(),
-                                Title());
+    m_drawn =
+        PlotPicture::Draw(*painter, area, *m_series, m_navigation.X(), m_navigation.Y(), m_traces, Loss(), Title());
     painter->setPen(Qt::black);
     painter->drawText(QPointF(m_drawn.plot.left(), whole.top() + metrics.ascent() + 3), LossText());
     if (const QRectF chart = ChartArea(); !chart.isEmpty()) {

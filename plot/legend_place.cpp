@@ -46,8 +46,8 @@ PixelBox PlaceLegend(const PixelBox& area, double width, double height, double i
     if (right < left || bottom < top)
         return {area.left, area.top, std::min(area.right, area.left + width), std::min(area.bottom, area.top + height)};
     const double middle = (left + right) / 2;
-    const std::array<PixelPoint, 6> places {{
-        {left, top}, {right, top}, {left, bottom}, {right, bottom}, {middle, top}, {middle, bottom}}};
+    const std::array<PixelPoint, 6> places {
+        {{left, top}, {right, top}, {left, bottom}, {right, bottom}, {middle, top}, {middle, bottom}}};
     PixelBox best;
     std::size_t fewest = strokes.size() + 1;
     for (const PixelPoint& place : places) {

@@ -149,7 +149,11 @@ std::vector<ColumnSpan> PointSummary::Trace(double left, double right, int colum
     std::vector<ColumnSpan> spans;
     if (columns <= 0 || left == right || m_levels.empty())
         return spans;
-    Columns filled {left, right - left, columns, std::min(left, right), std::max(left, right),
+    Columns filled {left,
+                    right - left,
+                    columns,
+                    std::min(left, right),
+                    std::max(left, right),
                     std::vector<Bin>(static_cast<std::size_t>(columns))};
     const std::size_t top = m_levels.size() - 1;
     for (std::uint64_t bin = 0; bin < m_levels[top].size(); ++bin)

@@ -98,8 +98,7 @@ private:
     void ForEachPoint(std::uint64_t bin, Take&& take) const;
     void TraceBin(std::size_t level, std::uint64_t bin, Columns& columns) const;
     void SearchBin(std::size_t level, std::uint64_t bin, Search& search) const;
-    bool FindEdge(std::size_t level, std::uint64_t bin, double low, double high, bool first,
-                  std::uint64_t& line) const;
+    bool FindEdge(std::size_t level, std::uint64_t bin, double low, double high, bool first, std::uint64_t& line) const;
 
     const SeriesLines* m_lines = nullptr;
     std::uint64_t m_stride = 1;

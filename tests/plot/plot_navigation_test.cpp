@@ -39,10 +39,16 @@ TEST(PlotNavigation, StepsMoveTheViewAsTheTableSays)
         {"wheel in at a quarter", [](PlotNavigation& n) { n.ZoomX(0.25, 0.5); }, {3500, 1500}, {yLow, yHigh}, false},
         {"wheel out in the middle", [](PlotNavigation& n) { n.ZoomX(0.5, 2); }, {6000, -2000}, {yLow, yHigh}, false},
         {"shift wheel in at the bottom", [](PlotNavigation& n) { n.ZoomY(0, 0.5); }, {4000, 0}, {yLow, 0.5}, true},
-        {"drag a rectangle", [](PlotNavigation& n) { n.ZoomTo(0.75, 0.2, 0.25, 0.8, 0.01); }, {3000, 1000},
-         {yLow + 0.2 * 1.1, yLow + 0.8 * 1.1}, true},
-        {"a drag too small", [](PlotNavigation& n) { n.ZoomTo(0.5, 0.5, 0.505, 0.9, 0.01); }, {4000, 0},
-         {yLow, yHigh}, false},
+        {"drag a rectangle",
+         [](PlotNavigation& n) { n.ZoomTo(0.75, 0.2, 0.25, 0.8, 0.01); },
+         {3000, 1000},
+         {yLow + 0.2 * 1.1, yLow + 0.8 * 1.1},
+         true},
+        {"a drag too small",
+         [](PlotNavigation& n) { n.ZoomTo(0.5, 0.5, 0.505, 0.9, 0.01); },
+         {4000, 0},
+         {yLow, yHigh},
+         false},
         {"pan right", [](PlotNavigation& n) { n.PanX(0.1); }, {3600, -400}, {yLow, yHigh}, false},
         {"pan left", [](PlotNavigation& n) { n.PanX(-0.25); }, {5000, 1000}, {yLow, yHigh}, false},
         {"pan up", [](PlotNavigation& n) { n.PanY(0.5); }, {4000, 0}, {yLow + 0.55, yHigh + 0.55}, true},
@@ -51,10 +57,18 @@ TEST(PlotNavigation, StepsMoveTheViewAsTheTableSays)
              n.ZoomY(0.5, 1);
              n.FollowY(5, 6);
          },
-         {4000, 0}, {yLow, yHigh}, true},
+         {4000, 0},
+         {yLow, yHigh},
+         true},
         {"follow y while not zoomed", [](PlotNavigation& n) { n.FollowY(2, 4); }, {4000, 0}, {1.9, 4.1}, false},
-        {"zoom in and back out", [](PlotNavigation& n) { n.ZoomX(0.3, 0.8); n.ZoomX(0.3, 1.25); }, {4000, 0},
-         {yLow, yHigh}, false},
+        {"zoom in and back out",
+         [](PlotNavigation& n) {
+             n.ZoomX(0.3, 0.8);
+             n.ZoomX(0.3, 1.25);
+         },
+         {4000, 0},
+         {yLow, yHigh},
+         false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -86,8 +86,8 @@ std::map<int, ColumnSpan> BruteTrace(const std::vector<Point>& points, double le
     for (const Point& p : points) {
         if (p.x < low || p.x > high)
             continue;
-        const int column = std::clamp(static_cast<int>(std::floor((p.x - left) / (right - left) * columns)), 0,
-                                      columns - 1);
+        const int column =
+            std::clamp(static_cast<int>(std::floor((p.x - left) / (right - left) * columns)), 0, columns - 1);
         auto [it, added] = spans.try_emplace(column, ColumnSpan {column, p.x, p.y, p.y, 0});
         ColumnSpan& span = it->second;
         span.minY = std::min(span.minY, p.y);
@@ -104,13 +104,13 @@ struct Zoom {
 };
 
 const Zoom kZooms[] = {
-    {4000.5, -0.5, 800},    // all of it
-    {3000, 2000, 640},      // a part
-    {1700, 1600, 1000},     // a band, few points per column
-    {1651, 1649, 300},      // a few points
-    {1650.25, 1650, 50},    // one point or none
-    {2000, 3000, 333},      // a rising axis
-    {5000, 3500, 200},      // past the data's end
+    {4000.5, -0.5, 800},  // all of it
+    {3000, 2000, 640},    // a part
+    {1700, 1600, 1000},   // a band, few points per column
+    {1651, 1649, 300},    // a few points
+    {1650.25, 1650, 50},  // one point or none
+    {2000, 3000, 333},    // a rising axis
+    {5000, 3500, 200},    // past the data's end
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "support/pdf_pages.h"
 
+#include "cmemfile.h"
+
 #include "app/loss_chart.h"
 #include "app/plot_view.h"
 #include "app/spectrel_doc.h"
@@ -89,10 +91,7 @@ protected:
         }
         return view;
     }
-    static QImage Paint(CPlotView* view)
-    {
-        return view->GetWidget()->grab().toImage();
-    }
+    static QImage Paint(CPlotView* view) { return view->GetWidget()->grab().toImage(); }
     QStringList Captions() const
     {
         QStringList captions;
@@ -266,7 +265,8 @@ TEST_F(PlotWindowTest, TheLossIsThePlotToolsForTheWholeSpectrumAndFollowsTheZoom
     SpectrumRequest request;
     for (int every = 1; every <= 64; ++every)
         request.lossIntervals.push_back(every);
-    CArchive ar {std::string_view(m_bytes)};
+    CMemFile memory(m_bytes);
+    CArchive ar(&memory, CArchive::load);
     const SpectrumReading file = ReadSpectrumLines(ar, request);
     ASSERT_EQ(view->Loss()->losses.size(), 64u);
     for (const ThinningLoss& want : file.losses) {
@@ -277,7 +277,8 @@ TEST_F(PlotWindowTest, TheLossIsThePlotToolsForTheWholeSpectrumAndFollowsTheZoom
         EXPECT_EQ(got->largestAtX, want.largestAtX) << want.every;
         EXPECT_EQ(got->rms, want.rms) << want.every;
     }
-    EXPECT_TRUE(view->LossText().startsWith("N = 16: 187 points kept; largest difference ")) << view->LossText().toStdString();
+    EXPECT_TRUE(view->LossText().startsWith("N = 16: 187 points kept; largest difference "))
+        << view->LossText().toStdString();
 
     // Zoomed into the band's right half: the loss of that part alone.
     const double before = view->Loss()->For(16)->rms;
