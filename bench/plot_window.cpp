@@ -120,12 +120,14 @@ void Repaints(const char* name, CPlotView* view)
                 QTest::keyClick(widget, Qt::Key_Plus);  // 0.8^10 = 1/9.3 per depth
         widget->repaint();
         const double repaint = Median(21, [&] { widget->repaint(); });
-        const double retrace = Median(11, [&] {
-            QTest::keyClick(widget, Qt::Key_Plus);
-            widget->repaint();
-            QTest::keyClick(widget, Qt::Key_Minus);
-            widget->repaint();
-        }) / 2;
+        const double retrace = Median(11,
+                                      [&] {
+                                          QTest::keyClick(widget, Qt::Key_Plus);
+                                          widget->repaint();
+                                          QTest::keyClick(widget, Qt::Key_Minus);
+                                          widget->repaint();
+                                      }) /
+                               2;
         std::printf("%-6s zoom 1/%-9.0f repaint %8.3f ms  after a zoom %8.3f ms\n", name,
                     std::pow(1 / 0.8, 10.0 * depth), repaint * 1e3, retrace * 1e3);
     }
