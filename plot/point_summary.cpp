@@ -10,6 +10,8 @@ namespace {
 
 // Bins of the base level a thread takes at a time while building.
 constexpr std::uint64_t kBinsPerTask = 1024;
+// The fewest columns a thread of a trace fills.
+constexpr int kLeastPartColumns = 64;
 
 }  // namespace
 
@@ -125,44 +127,62 @@ std::size_t PointSummary::MemoryBytes() const
     return bytes;
 }
 
-// The pixel columns a trace fills.
+// The pixel columns a trace fills, or the part of them from `first` to
+// `end` that one thread fills.
 struct PointSummary::Columns {
     double left = 0;
     double span = 0;  // right - left
     int count = 0;
     double low = 0;  // the range as low <= high
     double high = 0;
-    std::vector<Bin> bins;
+    std::vector<Bin>* bins = nullptr;
+    int first = 0;
+    int end = 0;
 
     // The column of `x`, or -1 outside the range.
     int Of(double x) const
     {
         if (x < low || x > high)
             return -1;
-        const double fraction = (x - left) / span;
-        return std::clamp(static_cast<int>(std::floor(fraction * count)), 0, count - 1);
+        return Unbounded(x);
     }
+    // The column that `x` would fall in, clamped to the columns.
+    int Unbounded(double x) const
+    {
+        const double fraction = (x - left) / span;
+        return static_cast<int>(std::clamp(std::floor(fraction * count), 0.0, count - 1.0));
+    }
+    bool Mine(int column) const { return column >= first && column < end; }
 };
 
-std::vector<ColumnSpan> PointSummary::Trace(double left, double right, int columns) const
+std::vector<ColumnSpan> PointSummary::Trace(double left, double right, int columns, unsigned threads) const
 {
     std::vector<ColumnSpan> spans;
     if (columns <= 0 || left == right || m_levels.empty())
         return spans;
-    Columns filled {left,
-                    right - left,
-                    columns,
-                    std::min(left, right),
-                    std::max(left, right),
-                    std::vector<Bin>(static_cast<std::size_t>(columns))};
+    std::vector<Bin> bins(static_cast<std::size_t>(columns));
+    const Columns whole {left, right - left, columns, std::min(left, right), std::max(left, right), &bins, 0, columns};
     const std::size_t top = m_levels.size() - 1;
-    for (std::uint64_t bin = 0; bin < m_levels[top].size(); ++bin)
-        TraceBin(top, bin, filled);
+    auto fill = [&](int first, int end) {
+        Columns part = whole;
+        part.first = first;
+        part.end = end;
+        for (std::uint64_t bin = 0; bin < m_levels[top].size(); ++bin)
+            TraceBin(top, bin, part);
+    };
+    // Each thread fills columns of its own.
+    const int parts = std::clamp(static_cast<int>(threads), 1, std::max(1, columns / kLeastPartColumns));
+    std::vector<std::thread> helpers;
+    for (int part = 1; part < parts; ++part)
+        helpers.emplace_back(fill, columns * part / parts, columns * (part + 1) / parts);
+    fill(0, columns / parts);
+    for (std::thread& helper : helpers)
+        helper.join();
     for (int column = 0; column < columns; ++column) {
-        const Bin& bin = filled.bins[static_cast<std::size_t>(column)];
+        const Bin& bin = bins[static_cast<std::size_t>(column)];
         if (bin.count == 0)
             continue;
-        const double middle = left + (column + 0.5) * filled.span / columns;
+        const double middle = left + (column + 0.5) * whole.span / columns;
         spans.push_back({column, bin.count == 1 ? bin.minX : middle, bin.minY, bin.maxY, bin.count});
     }
     return spans;
@@ -173,9 +193,14 @@ void PointSummary::TraceBin(std::size_t level, std::uint64_t bin, Columns& colum
     const Bin& summary = m_levels[level][bin];
     if (summary.count == 0 || summary.maxX < columns.low || summary.minX > columns.high)
         return;
+    const int a = columns.Unbounded(summary.minX);
+    const int b = columns.Unbounded(summary.maxX);
+    if (std::max(a, b) < columns.first || std::min(a, b) >= columns.end)
+        return;
     const int first = columns.Of(summary.minX);
     if (first >= 0 && first == columns.Of(summary.maxX)) {
-        columns.bins[static_cast<std::size_t>(first)].Merge(summary);
+        if (columns.Mine(first))
+            (*columns.bins)[static_cast<std::size_t>(first)].Merge(summary);
         return;
     }
     if (level > 0) {
@@ -185,8 +210,8 @@ void PointSummary::TraceBin(std::size_t level, std::uint64_t bin, Columns& colum
         return;
     }
     ForEachPoint(bin, [&](std::uint64_t, const SpectrumPoint& point) {
-        if (const int column = columns.Of(point.x); column >= 0)
-            columns.bins[static_cast<std::size_t>(column)].Add(point);
+        if (const int column = columns.Of(point.x); column >= 0 && columns.Mine(column))
+            (*columns.bins)[static_cast<std::size_t>(column)].Add(point);
     });
 }
 

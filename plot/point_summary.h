@@ -63,8 +63,8 @@ public:
     // The points with x between `left` and `right` (either may be the
     // larger: a falling axis) across `columns` pixel columns, the first at
     // `left`, the last ending at `right`; the columns that hold any, in
-    // rising column order.
-    std::vector<ColumnSpan> Trace(double left, double right, int columns) const;
+    // rising column order. Up to `threads` threads share the columns.
+    std::vector<ColumnSpan> Trace(double left, double right, int columns, unsigned threads = 1) const;
     // The point nearest (x, y) by pixel distance, `xPerPixel` and
     // `yPerPixel` the units of a pixel, within `radius` pixels.
     NearestPoint Nearest(double x, double y, double xPerPixel, double yPerPixel, double radius) const;

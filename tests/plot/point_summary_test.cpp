@@ -128,8 +128,17 @@ TEST(PointSummary, TraceIsTheBruteForceMinMaxPerColumnAtEveryZoomAndN)
                 SCOPED_TRACE(std::to_string(stride) + " " + std::to_string(zoom.left) + " " +
                              std::to_string(zoom.right) + (shuffled ? " shuffled" : ""));
                 const std::map<int, ColumnSpan> expected = BruteTrace(points, zoom.left, zoom.right, zoom.columns);
+                // One thread, or several sharing the columns: the same trace.
                 const std::vector<ColumnSpan> trace = summary.Trace(zoom.left, zoom.right, zoom.columns);
+                const std::vector<ColumnSpan> shared = summary.Trace(zoom.left, zoom.right, zoom.columns, 5);
                 ASSERT_EQ(trace.size(), expected.size());
+                ASSERT_EQ(shared.size(), expected.size());
+                for (std::size_t i = 0; i < trace.size(); ++i) {
+                    EXPECT_EQ(shared[i].column, trace[i].column);
+                    EXPECT_EQ(shared[i].minY, trace[i].minY);
+                    EXPECT_EQ(shared[i].maxY, trace[i].maxY);
+                    EXPECT_EQ(shared[i].count, trace[i].count);
+                }
                 for (const ColumnSpan& span : trace) {
                     const ColumnSpan& want = expected.at(span.column);
                     EXPECT_EQ(span.minY, want.minY) << span.column;
