@@ -1,8 +1,17 @@
 #include "main_frame.h"
 
+#include "plot_view.h"
+
+#include "framework/ui/application/doc_template.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
 #include "res/resource_ids.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_COMMAND(ID_WINDOW_NEW_PLOT, OnWindowNewPlot)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW_PLOT, OnUpdateWindowNewPlot)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -43,4 +52,16 @@ int CMainFrame::OnCreate(CREATESTRUCT& cs)
         return -1;
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
     return 0;
+}
+
+void CMainFrame::OnWindowNewPlot()
+{
+    CMDIChildWnd* active = MDIGetActive();
+    if (CDocTemplate* docTemplate = active ? active->GetDocTemplate() : nullptr)
+        docTemplate->OpenNewWindow(active, RUNTIME_CLASS(CPlotView));
+}
+
+void CMainFrame::OnUpdateWindowNewPlot(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(MDIGetActive() != nullptr);
 }

@@ -6,6 +6,7 @@
 #include "core/data_lines.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -14,10 +15,11 @@ namespace {
 class Tally {
 public:
     Tally(SpectrumReading& reading, const SpectrumRequest& request)
-        : m_reading(reading), m_keepEvery(static_cast<std::uint64_t>(request.keepEvery))
+        : m_reading(reading), m_keepEvery(static_cast<std::uint64_t>(request.keepEvery)),
+          m_untilKept((m_keepEvery - request.window.firstLine % m_keepEvery) % m_keepEvery)
     {
         for (int every : request.lossIntervals)
-            m_errors.emplace_back(every);
+            m_errors.emplace_back(every, request.window);
     }
 
     // Takes a batch into the reading: its sketches, then each loss. The
@@ -69,7 +71,7 @@ private:
 
     SpectrumReading& m_reading;
     std::uint64_t m_keepEvery;
-    std::uint64_t m_untilKept = 0;
+    std::uint64_t m_untilKept;
     std::vector<ThinningError> m_errors;
 };
 
@@ -125,14 +127,34 @@ private:
 
 }  // namespace
 
+struct SpectrumLineReader::Parts {
+    explicit Parts(const SpectrumRequest& request) : tally(reading, request), batcher(tally) {}
+
+    SpectrumReading reading;
+    Tally tally;
+    Batcher batcher;
+};
+
+SpectrumLineReader::SpectrumLineReader(const SpectrumRequest& request) : m_parts(std::make_unique<Parts>(request)) {}
+
+SpectrumLineReader::~SpectrumLineReader() = default;
+
+void SpectrumLineReader::Add(std::string_view line)
+{
+    m_parts->batcher.Add(line);
+}
+
+SpectrumReading SpectrumLineReader::End()
+{
+    m_parts->batcher.End();
+    m_parts->tally.End();
+    m_parts->reading.dataLines = m_parts->batcher.Lines();
+    return std::move(m_parts->reading);
+}
+
 SpectrumReading ReadSpectrumLines(CArchive& ar, const SpectrumRequest& request)
 {
-    SpectrumReading reading;
-    Tally tally(reading, request);
-    Batcher batcher(tally);
-    ForEachDataLine(ar, [&](std::string_view line) { batcher.Add(line); });
-    batcher.End();
-    tally.End();
-    reading.dataLines = batcher.Lines();
-    return reading;
+    SpectrumLineReader reader(request);
+    ForEachDataLine(ar, [&](std::string_view line) { reader.Add(line); });
+    return reader.End();
 }

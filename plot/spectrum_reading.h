@@ -11,6 +11,8 @@
 #include "framework/base/lines/archive.h"
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 struct SpectrumReading {
@@ -26,6 +28,28 @@ struct SpectrumReading {
 struct SpectrumRequest {
     int keepEvery = 16;
     std::vector<int> lossIntervals;  // the intervals to measure losses for
+    // Where the lines handed in start, and the x range the losses cover
+    // (thinning_error.h); the whole series by default.
+    LossWindow window;
+};
+
+// The same reading over data lines handed in one by one, in order (from
+// lines already in memory): parsing threads start once the lines fill a
+// batch, so that a few lines start none.
+class SpectrumLineReader {
+public:
+    explicit SpectrumLineReader(const SpectrumRequest& request);
+    ~SpectrumLineReader();
+    SpectrumLineReader(const SpectrumLineReader&) = delete;
+    SpectrumLineReader& operator=(const SpectrumLineReader&) = delete;
+
+    void Add(std::string_view line);
+    // Once, after the last line.
+    SpectrumReading End();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };
 
 // Reads the data lines of a loading archive (the document's rule, core) to

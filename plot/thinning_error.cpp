@@ -2,9 +2,12 @@
 
 #include <cmath>
 
-ThinningError::ThinningError(int every)
+ThinningError::ThinningError(int every, const LossWindow& window) : m_window(window)
 {
     m_loss.every = every;
+    // The lines before the window's first one are counted down as if read.
+    const auto interval = static_cast<std::uint64_t>(every);
+    m_untilKept = (interval - window.firstLine % interval) % interval;
     m_between.reserve(static_cast<std::size_t>(every));
 }
 
@@ -19,10 +22,12 @@ void ThinningError::Add(const SpectrumPoint* point)
     }
     m_untilKept = static_cast<std::uint64_t>(m_loss.every) - 1;
     if (point) {
-        ++m_loss.kept;
         if (m_haveKept)
             Compare(m_lastKept, *point);
-        Count(0, point->x);
+        if (m_window.Holds(point->x)) {
+            ++m_loss.kept;
+            Count(0, *point);
+        }
         m_lastKept = *point;
     }
     m_haveKept = point != nullptr;
@@ -34,15 +39,17 @@ void ThinningError::Compare(const SpectrumPoint& from, const SpectrumPoint& to)
     const double run = to.x - from.x;
     const double slope = run != 0 ? (to.y - from.y) / run : 0;
     for (const SpectrumPoint& point : m_between)
-        Count(point.y - (from.y + slope * (point.x - from.x)), point.x);
+        if (m_window.Holds(point.x))
+            Count(point.y - (from.y + slope * (point.x - from.x)), point);
 }
 
-void ThinningError::Count(double difference, double x)
+void ThinningError::Count(double difference, const SpectrumPoint& point)
 {
     const double size = std::abs(difference);
     if (m_loss.compared == 0 || size > m_loss.largest) {
         m_loss.largest = size;
-        m_loss.largestAtX = x;
+        m_loss.largestAtX = point.x;
+        m_loss.largestAtY = point.y;
     }
     ++m_loss.compared;
     m_sumOfSquares += difference * difference;

@@ -7,11 +7,26 @@
 // first kept point, after the last one, or next to a kept line that does
 // not read as a point lie outside the thinned line and are not compared.
 // Memory: the at most N - 1 points since the last kept one.
+//
+// A window narrows the measure to a stretch of a spectrum (the part a plot
+// shows): the lines handed in start at data line `firstLine`, so that the
+// kept lines stay those of the whole file, and only points with x in
+// [lowX, highX] are counted, kept or compared; the points outside still
+// anchor the thinned line.
 
 #include "number_pair.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
+
+struct LossWindow {
+    std::uint64_t firstLine = 0;
+    double lowX = -std::numeric_limits<double>::infinity();
+    double highX = std::numeric_limits<double>::infinity();
+
+    bool Holds(double x) const { return x >= lowX && x <= highX; }
+};
 
 struct ThinningLoss {
     int every = 1;
@@ -19,12 +34,13 @@ struct ThinningLoss {
     std::uint64_t compared = 0;  // points compared, the kept ones among them
     double largest = 0;          // the largest |difference|
     double largestAtX = 0;       // the x of its first point
+    double largestAtY = 0;       // and its y
     double rms = 0;              // root mean square of the differences
 };
 
 class ThinningError {
 public:
-    explicit ThinningError(int every);
+    explicit ThinningError(int every, const LossWindow& window = {});
 
     // The next data line (called for every one, in order, from the first);
     // `point` null when the line does not read as a point.
@@ -34,9 +50,10 @@ public:
 
 private:
     void Compare(const SpectrumPoint& from, const SpectrumPoint& to);
-    void Count(double difference, double x);
+    void Count(double difference, const SpectrumPoint& point);
 
     ThinningLoss m_loss;
+    LossWindow m_window;
     std::uint64_t m_untilKept = 0;  // data lines before the next kept one
     double m_sumOfSquares = 0;
     bool m_haveKept = false;  // the last kept line read as a point

@@ -38,10 +38,8 @@ constexpr MenuItemResource kView[] = {
 };
 
 constexpr MenuItemResource kWindow[] = {
-    {"&New Window", ID_WINDOW_NEW, 0},
-    {"&Cascade", ID_WINDOW_CASCADE, 0},
-    {"&Tile", ID_WINDOW_TILE_HORZ, 0},
-    {"&Arrange Icons", ID_WINDOW_ARRANGE, 0},
+    {"&New Window", ID_WINDOW_NEW, 0}, {"New &Plot Window", ID_WINDOW_NEW_PLOT, 0}, {"&Cascade", ID_WINDOW_CASCADE, 0},
+    {"&Tile", ID_WINDOW_TILE_HORZ, 0}, {"&Arrange Icons", ID_WINDOW_ARRANGE, 0},
 };
 
 constexpr MenuItemResource kHelp[] = {

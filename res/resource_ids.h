@@ -1,6 +1,7 @@
 #pragma once
 // The numbers of the program's resources and commands. Standard commands
-// keep the framework's standard values; ID_FILE_PREFERENCES is our own.
+// keep the framework's standard values; ID_FILE_PREFERENCES and
+// ID_WINDOW_NEW_PLOT are our own.
 
 #include "framework/base/standard_ids.h"
 
@@ -13,3 +14,4 @@ constexpr unsigned IDC_KEEP_EVERY = 1000;
 
 // Commands
 constexpr unsigned ID_FILE_PREFERENCES = 32771;
+constexpr unsigned ID_WINDOW_NEW_PLOT = 32772;  // Window > New Plot Window

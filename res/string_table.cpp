@@ -10,6 +10,7 @@ constexpr StringEntry kStrings[] = {
     {IDR_MAINFRAME, "Spectrel"},
     {IDR_SPECTRTYPE, "\nSpectrel\nSpectrel\nSpectrel Files (*.asc)\n.asc\nSpectrel.Document\nSpectrel.Document"},
     {AFX_IDS_APP_TITLE, "Spectrel"},
+    {ID_WINDOW_NEW_PLOT, "Open a plot window for the active document\nNew Plot Window"},
 };
 
 }  // namespace

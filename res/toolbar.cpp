@@ -4,9 +4,9 @@
 
 namespace {
 
-// Open, Save As, Print, About; 16 x 15 pixels each.
+// Open, Save As, Print, New Plot Window, About; 16 x 15 pixels each.
 const char* const kToolBarBitmap128[] = {
-    "64 15 11 1",
+    "80 15 11 1",
     ". c None",
     "b c #2060C0",
     "d c #103070",
@@ -18,25 +18,25 @@ const char* const kToolBarBitmap128[] = {
     "r c #C02020",
     "w c #FFFFFF",
     "y c #F0C040",
-    "....................................kkkkkkkk....................",
-    ".........kkkk....dddddddddddddd.....kwwwwwwk.........dddddd.....",
-    ".............kk..dbdwwwwwwwwdbd.....kwggggwk.......ddbwwwwbdd...",
-    ".oooooo......kkk.dbdwggggggwdbd.....kwwwwwwk.......dbwwbbwwbd...",
-    ".oooooooooooo....dbdwwwwwwwwdbd.....kwggggwk......dbbbbbbbwwbd..",
-    ".oyyyyyyyyyyo....dbdwgggggwwdbd.....kwwwwwwk......dbbbbbbwwbbd..",
-    ".oyyyyyyyyyyo....dbddddddddddbdr.kkkkkkkkkkkkkk..dbbbbbbwwbbbbd.",
-    ".oyyoooooooooooo.dbbbbbbbbbbbbrr.kllllllllllllk..dbbbbbwwbbbbbd.",
-    ".oyyoeeeeeeeeeo..dbbbbbbbbbbbrr..kllllllllllrlk..dbbbbbwwbbbbbd.",
-    ".oyoeeeeeeeeeeo..dbbllllllllrrd..klgggggggllllk...dbbbbbbbbbbd..",
-    ".ooeeeeeeeeeeeo..dbblllllddrrbd..kllllllllllllk...dbbbbwwbbbbd..",
-    ".ooeeeeeeeeeeo...dbbllllldrrbbd..kkkkkkkkkkkkkk....dbbbwwbbbd...",
-    ".ooeeeeeeeeeo....dbblllllrrlbbd....kwwwwwwwwk......ddbbbbbbdd...",
-    ".oooooooooooo....dbbllllkkdlbbd....kwwwwwwwwk........dddddd.....",
-    ".................dddllllllllddd....kkkkkkkkkk...................",
+    "....................................kkkkkkkk....................................",
+    ".........kkkk....dddddddddddddd.....kwwwwwwk.....k...................dddddd.....",
+    ".............kk..dbdwwwwwwwwdbd.....kwggggwk.....k..........b......ddbwwwwbdd...",
+    ".oooooo......kkk.dbdwggggggwdbd.....kwwwwwwk.....k.........b.b.....dbwwbbwwbd...",
+    ".oooooooooooo....dbdwwwwwwwwdbd.....kwggggwk.....k....o....b.b....dbbbbbbbwwbd..",
+    ".oyyyyyyyyyyo....dbdwgggggwwdbd.....kwwwwwwk.....k...b.b..o...b...dbbbbbbwwbbd..",
+    ".oyyyyyyyyyyo....dbddddddddddbdr.kkkkkkkkkkkkkk..k..b...b.b...b..dbbbbbbwwbbbbd.",
+    ".oyyoooooooooooo.dbbbbbbbbbbbbrr.kllllllllllllk..k.b.....b.....o.dbbbbbwwbbbbbd.",
+    ".oyyoeeeeeeeeeo..dbbbbbbbbbbbrr..kllllllllllrlk..ko......o.....b.dbbbbbwwbbbbbd.",
+    ".oyoeeeeeeeeeeo..dbbllllllllrrd..klgggggggllllk..kb...............dbbbbbbbbbbd..",
+    ".ooeeeeeeeeeeeo..dbblllllddrrbd..kllllllllllllk..k................dbbbbwwbbbbd..",
+    ".ooeeeeeeeeeeo...dbbllllldrrbbd..kkkkkkkkkkkkkk..k.................dbbbwwbbbd...",
+    ".ooeeeeeeeeeo....dbblllllrrlbbd....kwwwwwwwwk....kkkkkkkkkkkkkkk...ddbbbbbbdd...",
+    ".oooooooooooo....dbbllllkkdlbbd....kwwwwwwwwk........................dddddd.....",
+    ".................dddllllllllddd....kkkkkkkkkk...................................",
 };
 
 constexpr unsigned kButtons128[] = {
-    ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT,
+    ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_FILE_PRINT, ID_WINDOW_NEW_PLOT, ID_APP_ABOUT,
 };
 
 const ToolBarResource kToolBar128 = {IDR_MAINFRAME, 16, 15, kButtons128, kToolBarBitmap128};

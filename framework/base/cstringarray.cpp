@@ -122,26 +122,26 @@ CStringArray::Index CStringArray::AddToNewBlock(std::string_view line)
     return NextIndex();
 }
 
-const CStringArray::Block& CStringArray::BlockOf(Index index) const
+const CStringArray::Block& CStringArray::BlockOf(Index index, std::size_t& lastBlock) const
 {
     const auto holds = [this, index](std::size_t block) {
         return m_blocks[block].firstIndex <= index &&
                (block + 1 == m_blocks.size() || index < m_blocks[block + 1].firstIndex);
     };
-    if (m_lastBlock < m_blocks.size() && holds(m_lastBlock))
-        return m_blocks[m_lastBlock];
+    if (lastBlock < m_blocks.size() && holds(lastBlock))
+        return m_blocks[lastBlock];
     // The last block whose first index is not above `index`.
     auto it = std::upper_bound(m_blocks.begin(), m_blocks.end(), index,
                                [](Index i, const Block& b) { return i < b.firstIndex; });
-    m_lastBlock = static_cast<std::size_t>(it - m_blocks.begin()) - 1;
-    return m_blocks[m_lastBlock];
+    lastBlock = static_cast<std::size_t>(it - m_blocks.begin()) - 1;
+    return m_blocks[lastBlock];
 }
 
-std::string_view CStringArray::ViewAt(Index index) const
+std::string_view CStringArray::ViewAt(Index index, std::size_t& lastBlock) const
 {
     if (index < Index(0) || index >= Index::End(m_count))
         throw CInvalidArgException();
-    const Block& block = BlockOf(index);
+    const Block& block = BlockOf(index, lastBlock);
     const auto k = static_cast<std::size_t>((index - block.firstIndex).Get());
     const std::uint32_t begin = k == 0 ? 0 : block.EndOf(k - 1);
     return {block.bytes + begin, block.EndOf(k) - begin};

@@ -51,7 +51,10 @@ public:
     CString operator[](Index index) const { return GetAt(index); }
 
     // The entry's bytes, valid while the list lives and is not cleared.
-    std::string_view ViewAt(Index index) const;
+    std::string_view ViewAt(Index index) const { return ViewAt(index, m_lastBlock); }
+    // The same with the caller's own memory of where its last lookup ended:
+    // threads that each keep one may read the list at once.
+    std::string_view ViewAt(Index index, std::size_t& lastBlock) const;
 
     void RemoveAll();
     // Empties the list; its blocks are from now on taken from `budget`.
@@ -124,7 +127,7 @@ private:
         return added;
     }
     Index AddToNewBlock(std::string_view line);
-    const Block& BlockOf(Index index) const;
+    const Block& BlockOf(Index index, std::size_t& lastBlock) const;
     char* AllocateBlock(std::size_t capacity);
     void FreeBlock(char* bytes, std::size_t capacity);
     // Maps a block of `capacity` bytes; null when the system has none.

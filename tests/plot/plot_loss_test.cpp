@@ -2,11 +2,15 @@
 
 #include "plot/loss_table.h"
 #include "plot/thinning_error.h"
+#include "plot/spectrum_reading.h"
+
+#include "cmemfile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,6 +111,84 @@ TEST(PlotLossTable, ShowsEachIntervalAsARow)
     // N, kept, largest, share, wavenumber, RMS, share.
     EXPECT_NE(table.find("     2         17            1  100.000%        3997.00"), std::string::npos) << table;
     EXPECT_NE(table.find("     4          9            1  100.000%        3997.00"), std::string::npos) << table;
+}
+
+// The loss over a part of a spectrum (what a plot window shows), worked
+// out from the kept lines of the whole file by hand: only points whose x
+// is in the window count, kept or compared, and lines before the window
+// still place the kept lines where the whole file has them.
+TEST(PlotThinningError, AWindowCountsItsPartWithTheFileKeptLines)
+{
+    const int count = 1000;
+    const auto y = [](int i) { return std::sin(i * 0.3) + 0.001 * i * i; };
+    const auto x = [](int i) { return 4000.0 - i; };
+    const std::vector<int> unreadable = {437, 512, 640};
+    const auto reads = [&](int i) { return std::find(unreadable.begin(), unreadable.end(), i) == unreadable.end(); };
+    const double lowX = 3200;  // lines 500 .. 800
+    const double highX = 3500;
+    for (int every : {1, 3, 16, 64}) {
+        for (int start : {0, 436, 500 - every}) {
+            SCOPED_TRACE(std::to_string(every) + " from " + std::to_string(start));
+            // By hand: each point between two kept neighbours that read.
+            std::uint64_t kept = 0;
+            std::uint64_t compared = 0;
+            double largest = 0;
+            double squares = 0;
+            for (int i = 0; i < count; ++i) {
+                if (!reads(i) || x(i) < lowX || x(i) > highX)
+                    continue;
+                const int a = i / every * every;
+                const int b = a + every;
+                if (a == i) {
+                    ++kept;
+                    ++compared;
+                    continue;
+                }
+                if (a < start || b >= count || !reads(a) || !reads(b))
+                    continue;
+                const double line = y(a) + (y(b) - y(a)) * (x(i) - x(a)) / (x(b) - x(a));
+                largest = std::max(largest, std::abs(y(i) - line));
+                squares += (y(i) - line) * (y(i) - line);
+                ++compared;
+            }
+            ThinningError error(every, {static_cast<std::uint64_t>(start), lowX, highX});
+            for (int i = start; i < count; ++i) {
+                const SpectrumPoint point {x(i), y(i)};
+                error.Add(reads(i) ? &point : nullptr);
+            }
+            const ThinningLoss loss = error.Result();
+            EXPECT_EQ(loss.kept, kept);
+            EXPECT_EQ(loss.compared, compared);
+            EXPECT_NEAR(loss.largest, largest, 1e-12);
+            EXPECT_NEAR(loss.rms, compared ? std::sqrt(squares / static_cast<double>(compared)) : 0, 1e-12);
+        }
+    }
+}
+
+// Lines handed in one by one give the figures of the file read through an
+// archive: the same code, the same table.
+TEST(PlotLossTable, LinesHandedInReadAsTheFile)
+{
+    std::string file = "##TITLE=t\n#DATA\n";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300000; ++i)
+        lines.push_back(std::to_string(4000.0 - i * 0.01) + " " + std::to_string(std::sin(i * 0.001) + (i % 7) * 1e-3));
+    lines[1234] = "oops";
+    for (const std::string& line : lines)
+        file += line + "\n";
+    SpectrumRequest request;
+    request.keepEvery = 16;
+    request.lossIntervals = {1, 2, 16, 64, 100};
+    CMemFile memory(file);
+    CArchive ar(&memory, CArchive::load);
+    const SpectrumReading read = ReadSpectrumLines(ar, request);
+    SpectrumLineReader reader(request);
+    for (const std::string& line : lines)
+        reader.Add(line);
+    const SpectrumReading handed = reader.End();
+    EXPECT_EQ(handed.dataLines, read.dataLines);
+    EXPECT_EQ(handed.unreadable, 1u);
+    EXPECT_EQ(LossTable(handed, "s", "A"), LossTable(read, "s", "A"));
 }
 
 }  // namespace

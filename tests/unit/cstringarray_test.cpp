@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,32 @@ TEST(CStringArray, ManyLinesAcrossBlocksReadBackInAnyOrder)
     // Compact: the bytes themselves plus 4 bytes of index per line, and
     // the room left in the last block.
     EXPECT_LT(list.AllocatedBytes(), bytes + 8 * static_cast<std::size_t>(count.Get()) + (48u << 20));
+}
+
+// Readers on several threads, each with its own place in the list (a plot
+// window's summary and loss scan): every line as written, and no thread
+// touches what another writes (ThreadSanitizer, scripts/tsan-tests).
+TEST(CStringArray, ThreadsWithTheirOwnPlaceReadOneListAtOnce)
+{
+    CStringArray list;
+    const LineCount count(600'000);  // several blocks
+    for (LineIndex i(0); i < LineIndex::End(count); ++i)
+        list.Add(LineFor(i));
+    std::vector<std::thread> readers;
+    std::atomic<int> wrong {0};
+    for (int t = 0; t < 6; ++t)
+        readers.emplace_back([&, t] {
+            std::size_t place = 0;
+            // Each thread strides through the blocks in its own order.
+            const std::int64_t stride = 7919 + 104729 * t;
+            for (std::int64_t k = 0; k < 200'000; ++k) {
+                const LineIndex at((k * stride + t) % count.Get());
+                wrong += list.ViewAt(at, place) != LineFor(at);
+            }
+        });
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(CStringArray, LineLongerThanABlock)

@@ -102,14 +102,14 @@ CDocument* CDocTemplate::CreateNewDocument()
     return document;
 }
 
-CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document, CFrameWnd* other)
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document, CFrameWnd* other, const CRuntimeClass* viewClass)
 {
     DocumentWindows* entry = Find(document);
     auto* frame = entry && m_pFrameClass ? dynamic_cast<CFrameWnd*>(m_pFrameClass->CreateObject()) : nullptr;
     if (!frame)
         return nullptr;
     CCreateContext context;
-    context.m_pNewViewClass = m_pViewClass;
+    context.m_pNewViewClass = viewClass ? viewClass : m_pViewClass;
     context.m_pCurrentDoc = document;
     context.m_pNewDocTemplate = this;
     context.m_pCurrentFrame = other;
@@ -128,12 +128,12 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* document, boo
         UpdateFrameCounts(*entry);
 }
 
-void CDocTemplate::OpenNewWindow(CFrameWnd* frame)
+void CDocTemplate::OpenNewWindow(CFrameWnd* frame, const CRuntimeClass* viewClass)
 {
     CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
     if (!Find(document))
         return;
-    if (CFrameWnd* added = CreateNewFrame(document, frame))
+    if (CFrameWnd* added = CreateNewFrame(document, frame, viewClass))
         InitialUpdateFrame(added, document);
 }
 

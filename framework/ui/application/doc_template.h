@@ -49,14 +49,15 @@ public:
     // A hidden window, in the application's main window, with a new view of
     // `document` (which must be one of this template's), recorded with the
     // document; null when it cannot be made (the window has then deleted
-    // itself, see CFrameWnd::LoadFrame).
-    CFrameWnd* CreateNewFrame(CDocument* document, CFrameWnd* other);
+    // itself, see CFrameWnd::LoadFrame). `viewClass` null: the type's view.
+    CFrameWnd* CreateNewFrame(CDocument* document, CFrameWnd* other, const CRuntimeClass* viewClass = nullptr);
     // The views' initial update, then the window is shown and activated and
     // the document's windows are numbered.
     void InitialUpdateFrame(CFrameWnd* frame, CDocument* document, bool makeVisible = true);
     virtual void SetDefaultTitle(CDocument* document) = 0;
-    // New Window: one more window of `frame`'s document, copying `frame`.
-    void OpenNewWindow(CFrameWnd* frame);
+    // New Window: one more window of `frame`'s document, copying `frame`;
+    // its view of `viewClass`, null for the type's view.
+    void OpenNewWindow(CFrameWnd* frame, const CRuntimeClass* viewClass = nullptr);
 
     // The open documents, oldest first.
     std::vector<CDocument*> GetDocuments() const;

@@ -54,6 +54,10 @@ public:
     // context); a printer context answers its printable area.
     virtual int GetDeviceCaps(int index) const;
 
+    // The painter, for drawing beyond text (a plot); null for the screen
+    // context and a printer context before its job starts.
+    QPainter* GetPainter() const { return m_painter; }
+
 protected:
     // A printer context gets its painter when the job starts.
     void SetPainter(QPainter* painter) { m_painter = painter; }

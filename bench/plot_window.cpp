@@ -1,0 +1,179 @@
+// The plot window of a huge document beside a small one (never a test):
+// the document's load time, the time to the plot window's first picture,
+// the repaint at several zooms (a repaint of the part shown, and the first
+// paint after a zoom, which traces it anew), and the summary's memory
+// beside the document's.
+//
+//   spectrel-bench-plot HUGE_FILE SMALL_FILE
+//
+// Runs offscreen with a profile folder of its own. Figures go to standard
+// output; print the load average beside them (cat /proc/loadavg).
+
+#include "app/plot_series.h"
+#include "app/plot_view.h"
+#include "app/spectrel_app.h"
+#include "app/spectrel_doc.h"
+#include "framework/base/dialog_result.h"
+#include "framework/ui/application/ui_hooks.h"
+#include "framework/ui/frames/mdi_child_wnd.h"
+#include "framework/ui/frames/mdi_frame_wnd.h"
+#include "res/resource_ids.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// Resident memory of this process in bytes.
+double Resident()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    double resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096;
+}
+
+class Quiet : public spectrel::UiHooks {
+public:
+    int ShowMessage(const CString&, const CString& text) override
+    {
+        std::fprintf(stderr, "%s\n", text.GetString());
+        return IDOK;
+    }
+};
+
+struct Opened {
+    CSpectrelDoc* document = nullptr;
+    CPlotView* view = nullptr;
+    double load = 0;
+    double firstPicture = 0;
+    double documentBytes = 0;
+};
+
+Opened Open(const char* path)
+{
+    Opened opened;
+    const double before = Resident();
+    const Clock::time_point start = Clock::now();
+    opened.document = dynamic_cast<CSpectrelDoc*>(theApp.OpenDocumentFile(path));
+    QApplication::processEvents();
+    opened.load = Seconds(start);
+    opened.documentBytes = Resident() - before;
+    if (!opened.document)
+        return opened;
+    const Clock::time_point plot = Clock::now();
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(theApp.GetMainWnd());
+    if (frame)
+        frame->OnCommand(ID_WINDOW_NEW_PLOT);
+    CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+    opened.view = child ? dynamic_cast<CPlotView*>(child->GetActiveView()) : nullptr;
+    if (opened.view) {
+        child->GetSubWindow()->resize(1000, 700);
+        opened.view->GetWidget()->repaint();
+    }
+    opened.firstPicture = Seconds(plot);
+    return opened;
+}
+
+// Median seconds of `runs` calls of `act`.
+template <class Act>
+double Median(int runs, Act&& act)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const Clock::time_point start = Clock::now();
+        act();
+        times.push_back(Seconds(start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Repaint and re-trace times at zooms of 1, 1/10, ... of the whole width,
+// about the middle.
+void Repaints(const char* name, CPlotView* view)
+{
+    QWidget* widget = view->GetWidget();
+    for (int depth = 0; depth <= 6; ++depth) {
+        QTest::keyClick(widget, Qt::Key_Home);
+        for (int i = 0; i < depth; ++i)
+            for (int k = 0; k < 10; ++k)
+                QTest::keyClick(widget, Qt::Key_Plus);  // 0.8^10 = 1/9.3 per depth
+        widget->repaint();
+        const double repaint = Median(21, [&] { widget->repaint(); });
+        const double retrace = Median(11,
+                                      [&] {
+                                          QTest::keyClick(widget, Qt::Key_Plus);
+                                          widget->repaint();
+                                          QTest::keyClick(widget, Qt::Key_Minus);
+                                          widget->repaint();
+                                      }) /
+                               2;
+        std::printf("%-6s zoom 1/%-9.0f repaint %8.3f ms  after a zoom %8.3f ms\n", name,
+                    std::pow(1 / 0.8, 10.0 * depth), repaint * 1e3, retrace * 1e3);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: spectrel-bench-plot HUGE_FILE SMALL_FILE\n");
+        return 2;
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char folder[] = "/tmp/spectrel-bench-plot-XXXXXX";
+    if (::mkdtemp(folder)) {
+        ::setenv("HOME", folder, 1);
+        ::setenv("XDG_CONFIG_HOME", (std::string(folder) + "/config").c_str(), 1);
+    }
+    QApplication application(argc, argv);
+    Quiet quiet;
+    spectrel::UiHooks& previous = theApp.SetUiHooks(quiet);
+    theApp.SetCommandLine({"spectrel"});
+    theApp.LoadSysPolicies();
+    int status = 1;
+    if (theApp.InitInstance()) {
+        theApp.GetMainWnd()->GetWidget()->resize(1280, 900);
+        const Opened small = Open(argv[2]);
+        const Opened huge = Open(argv[1]);
+        if (small.view && huge.view) {
+            status = 0;
+            std::printf("small: load %.3f s, first picture %.3f s\n", small.load, small.firstPicture);
+            std::printf("huge:  load %.3f s, first picture %.3f s (%.2f of the load)\n", huge.load, huge.firstPicture,
+                        huge.firstPicture / huge.load);
+            const double summary = static_cast<double>(huge.view->Series()->MemoryBytes());
+            std::printf("huge:  document %.0f MB resident, summary %.1f MB (%.2f %%)\n", huge.documentBytes / 1e6,
+                        summary / 1e6, 100 * summary / huge.documentBytes);
+            const Clock::time_point build = Clock::now();
+            const PlotSeries again(*huge.document);
+            std::printf("huge:  the summaries built again alone: %.3f s\n", Seconds(build));
+            Repaints("small", small.view);
+            Repaints("huge", huge.view);
+        }
+    }
+    theApp.ExitInstance();
+    theApp.SetUiHooks(previous);
+    std::filesystem::remove_all(folder);
+    return status;
+}

@@ -1,0 +1,321 @@
+#include "point_summary.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace {
+
+// Bins of the base level a thread takes at a time while building.
+constexpr std::uint64_t kBinsPerTask = 1024;
+// The fewest columns a thread of a trace fills.
+constexpr int kLeastPartColumns = 64;
+
+}  // namespace
+
+void PointSummary::Bin::Add(const SpectrumPoint& point)
+{
+    if (count++ == 0) {
+        minX = maxX = point.x;
+        minY = maxY = point.y;
+        return;
+    }
+    minX = std::min(minX, point.x);
+    maxX = std::max(maxX, point.x);
+    minY = std::min(minY, point.y);
+    maxY = std::max(maxY, point.y);
+}
+
+void PointSummary::Bin::Merge(const Bin& other)
+{
+    if (other.count == 0)
+        return;
+    if (count == 0) {
+        *this = other;
+        return;
+    }
+    minX = std::min(minX, other.minX);
+    maxX = std::max(maxX, other.maxX);
+    minY = std::min(minY, other.minY);
+    maxY = std::max(maxY, other.maxY);
+    count += other.count;
+}
+
+PointSummary::PointSummary(const SeriesLines& lines, std::uint64_t stride, unsigned threads)
+    : m_lines(&lines), m_stride(std::max<std::uint64_t>(stride, 1))
+{
+    BuildBase(std::max(threads, 1u));
+    BuildLevels();
+}
+
+std::uint64_t PointSummary::Members() const
+{
+    const std::uint64_t count = m_lines ? m_lines->Count() : 0;
+    return (count + m_stride - 1) / m_stride;
+}
+
+template <class Take>
+void PointSummary::ForEachPoint(std::uint64_t bin, Take&& take) const
+{
+    const std::uint64_t end = std::min(Members(), (bin + 1) * kBinLines);
+    SpectrumPoint point;
+    for (std::uint64_t member = bin * kBinLines; member < end; ++member) {
+        const std::uint64_t line = member * m_stride;
+        if (ReadPoint(m_lines->Line(line), point))
+            take(line, point);
+    }
+}
+
+void PointSummary::BuildBase(unsigned threads)
+{
+    const std::uint64_t members = Members();
+    std::vector<Bin> base((members + kBinLines - 1) / kBinLines);
+    const std::uint64_t tasks = (base.size() + kBinsPerTask - 1) / kBinsPerTask;
+    std::atomic<std::uint64_t> nextTask {0};
+    std::atomic<std::uint64_t> unreadable {0};
+    auto work = [&] {
+        std::uint64_t bad = 0;
+        SpectrumPoint point;
+        for (std::uint64_t task; (task = nextTask.fetch_add(1)) < tasks;) {
+            const std::uint64_t endBin = std::min<std::uint64_t>(base.size(), (task + 1) * kBinsPerTask);
+            for (std::uint64_t bin = task * kBinsPerTask; bin < endBin; ++bin) {
+                const std::uint64_t end = std::min(members, (bin + 1) * kBinLines);
+                for (std::uint64_t member = bin * kBinLines; member < end; ++member) {
+                    const std::string_view line = m_lines->Line(member * m_stride);
+                    if (ReadPoint(line, point))
+                        base[bin].Add(point);
+                    else if (!IsBlankLine(line))
+                        ++bad;
+                }
+            }
+        }
+        unreadable += bad;
+    };
+    const auto helpers = static_cast<unsigned>(std::min<std::uint64_t>(threads, tasks)) - (tasks > 0 ? 1 : 0);
+    std::vector<std::thread> started;
+    for (unsigned i = 0; i < helpers; ++i)
+        started.emplace_back(work);
+    work();
+    for (std::thread& thread : started)
+        thread.join();
+    m_unreadable = unreadable;
+    m_levels.push_back(std::move(base));
+}
+
+void PointSummary::BuildLevels()
+{
+    while (m_levels.back().size() > kFanOut) {
+        const std::vector<Bin>& below = m_levels.back();
+        std::vector<Bin> level((below.size() + kFanOut - 1) / kFanOut);
+        for (std::size_t i = 0; i < below.size(); ++i)
+            level[i / kFanOut].Merge(below[i]);
+        m_levels.push_back(std::move(level));
+    }
+    m_top = {};
+    for (const Bin& bin : m_levels.back())
+        m_top.Merge(bin);
+    m_points = m_top.count;
+}
+
+std::size_t PointSummary::MemoryBytes() const
+{
+    std::size_t bytes = sizeof *this;
+    for (const std::vector<Bin>& level : m_levels)
+        bytes += level.capacity() * sizeof(Bin);
+    return bytes;
+}
+
+// The pixel columns a trace fills, or the part of them from `first` to
+// `end` that one thread fills.
+struct PointSummary::Columns {
+    double left = 0;
+    double span = 0;  // right - left
+    int count = 0;
+    double low = 0;  // the range as low <= high
+    double high = 0;
+    std::vector<Bin>* bins = nullptr;
+    int first = 0;
+    int end = 0;
+
+    // The column of `x`, or -1 outside the range.
+    int Of(double x) const
+    {
+        if (x < low || x > high)
+            return -1;
+        return Unbounded(x);
+    }
+    // The column that `x` would fall in, clamped to the columns.
+    int Unbounded(double x) const
+    {
+        const double fraction = (x - left) / span;
+        return static_cast<int>(std::clamp(std::floor(fraction * count), 0.0, count - 1.0));
+    }
+    bool Mine(int column) const { return column >= first && column < end; }
+};
+
+std::vector<ColumnSpan> PointSummary::Trace(double left, double right, int columns, unsigned threads) const
+{
+    std::vector<ColumnSpan> spans;
+    if (columns <= 0 || left == right || m_levels.empty())
+        return spans;
+    std::vector<Bin> bins(static_cast<std::size_t>(columns));
+    const Columns whole {left, right - left, columns, std::min(left, right), std::max(left, right), &bins, 0, columns};
+    const std::size_t top = m_levels.size() - 1;
+    auto fill = [&](int first, int end) {
+        Columns part = whole;
+        part.first = first;
+        part.end = end;
+        for (std::uint64_t bin = 0; bin < m_levels[top].size(); ++bin)
+            TraceBin(top, bin, part);
+    };
+    // Each thread fills columns of its own.
+    const int parts = std::clamp(static_cast<int>(threads), 1, std::max(1, columns / kLeastPartColumns));
+    std::vector<std::thread> helpers;
+    for (int part = 1; part < parts; ++part)
+        helpers.emplace_back(fill, columns * part / parts, columns * (part + 1) / parts);
+    fill(0, columns / parts);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (int column = 0; column < columns; ++column) {
+        const Bin& bin = bins[static_cast<std::size_t>(column)];
+        if (bin.count == 0)
+            continue;
+        const double middle = left + (column + 0.5) * whole.span / columns;
+        spans.push_back({column, bin.count == 1 ? bin.minX : middle, bin.minY, bin.maxY, bin.count});
+    }
+    return spans;
+}
+
+void PointSummary::TraceBin(std::size_t level, std::uint64_t bin, Columns& columns) const
+{
+    const Bin& summary = m_levels[level][bin];
+    if (summary.count == 0 || summary.maxX < columns.low || summary.minX > columns.high)
+        return;
+    const int a = columns.Unbounded(summary.minX);
+    const int b = columns.Unbounded(summary.maxX);
+    if (std::max(a, b) < columns.first || std::min(a, b) >= columns.end)
+        return;
+    const int first = columns.Of(summary.minX);
+    if (first >= 0 && first == columns.Of(summary.maxX)) {
+        if (columns.Mine(first))
+            (*columns.bins)[static_cast<std::size_t>(first)].Merge(summary);
+        return;
+    }
+    if (level > 0) {
+        const std::uint64_t end = std::min<std::uint64_t>(m_levels[level - 1].size(), (bin + 1) * kFanOut);
+        for (std::uint64_t child = bin * kFanOut; child < end; ++child)
+            TraceBin(level - 1, child, columns);
+        return;
+    }
+    ForEachPoint(bin, [&](std::uint64_t, const SpectrumPoint& point) {
+        if (const int column = columns.Of(point.x); column >= 0 && columns.Mine(column))
+            (*columns.bins)[static_cast<std::size_t>(column)].Add(point);
+    });
+}
+
+// A nearest-point search: the best so far, squared pixel distance.
+struct PointSummary::Search {
+    double x = 0;
+    double y = 0;
+    double xPerPixel = 1;
+    double yPerPixel = 1;
+    double best = 0;
+    NearestPoint found;
+
+    double Distance(double dx, double dy) const
+    {
+        const double px = dx / xPerPixel;
+        const double py = dy / yPerPixel;
+        return px * px + py * py;
+    }
+    double DistanceTo(const Bin& bin) const
+    {
+        const double dx = std::max({0.0, bin.minX - x, x - bin.maxX});
+        const double dy = std::max({0.0, bin.minY - y, y - bin.maxY});
+        return Distance(dx, dy);
+    }
+};
+
+NearestPoint PointSummary::Nearest(double x, double y, double xPerPixel, double yPerPixel, double radius) const
+{
+    Search search {x, y, std::abs(xPerPixel), std::abs(yPerPixel), radius * radius, {}};
+    if (m_levels.empty() || search.xPerPixel == 0 || search.yPerPixel == 0)
+        return {};
+    const std::size_t top = m_levels.size() - 1;
+    for (std::uint64_t bin = 0; bin < m_levels[top].size(); ++bin)
+        SearchBin(top, bin, search);
+    return search.found;
+}
+
+void PointSummary::SearchBin(std::size_t level, std::uint64_t bin, Search& search) const
+{
+    const Bin& summary = m_levels[level][bin];
+    if (summary.count == 0 || search.DistanceTo(summary) > search.best)
+        return;
+    if (level == 0) {
+        ForEachPoint(bin, [&](std::uint64_t line, const SpectrumPoint& point) {
+            const double distance = search.Distance(point.x - search.x, point.y - search.y);
+            if (distance < search.best || (distance == search.best && !search.found.found)) {
+                search.best = distance;
+                search.found = {true, line, point};
+            }
+        });
+        return;
+    }
+    // The nearer children first, so that the farther ones are passed over.
+    const std::uint64_t begin = bin * kFanOut;
+    const std::uint64_t end = std::min<std::uint64_t>(m_levels[level - 1].size(), begin + kFanOut);
+    std::vector<std::pair<double, std::uint64_t>> children;
+    for (std::uint64_t child = begin; child < end; ++child)
+        children.emplace_back(search.DistanceTo(m_levels[level - 1][child]), child);
+    std::sort(children.begin(), children.end());
+    for (const auto& [distance, child] : children)
+        SearchBin(level - 1, child, search);
+}
+
+PointSummary::LineSpan PointSummary::LinesWithin(double low, double high) const
+{
+    LineSpan span;
+    if (m_levels.empty())
+        return span;
+    const std::size_t top = m_levels.size() - 1;
+    const auto bins = static_cast<std::uint64_t>(m_levels[top].size());
+    for (std::uint64_t bin = 0; bin < bins && !span.found; ++bin)
+        span.found = FindEdge(top, bin, low, high, true, span.first);
+    for (std::uint64_t bin = bins; bin-- > 0;)
+        if (FindEdge(top, bin, low, high, false, span.last))
+            break;
+    return span;
+}
+
+bool PointSummary::FindEdge(std::size_t level, std::uint64_t bin, double low, double high, bool first,
+                            std::uint64_t& line) const
+{
+    const Bin& summary = m_levels[level][bin];
+    if (summary.count == 0 || summary.maxX < low || summary.minX > high)
+        return false;
+    if (level == 0) {
+        bool found = false;
+        ForEachPoint(bin, [&](std::uint64_t at, const SpectrumPoint& point) {
+            if (point.x < low || point.x > high || (found && first))
+                return;
+            found = true;
+            line = at;
+        });
+        return found;
+    }
+    const std::uint64_t begin = bin * kFanOut;
+    const std::uint64_t end = std::min<std::uint64_t>(m_levels[level - 1].size(), begin + kFanOut);
+    if (first) {
+        for (std::uint64_t child = begin; child < end; ++child)
+            if (FindEdge(level - 1, child, low, high, true, line))
+                return true;
+        return false;
+    }
+    for (std::uint64_t child = end; child-- > begin;)
+        if (FindEdge(level - 1, child, low, high, false, line))
+            return true;
+    return false;
+}

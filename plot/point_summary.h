@@ -1,0 +1,109 @@
+#pragma once
+// PointSummary: a series of data lines read as points, summed up so that a
+// plot of any part of it at any zoom is drawn from a few bins per pixel
+// column, however many lines there are. The series is every `stride`-th
+// line of its source (0, stride, 2 stride, ...: all lines, or the kept
+// ones). Its lines are grouped in file order into bins of kBinLines, each
+// holding the extent of its points in x and y; bins are grouped by
+// kFanOut into the bins of the level above, up to a handful at the top.
+// Built once, in parallel; the lines themselves are read again only where
+// a bin is wider than a pixel column, that is where few points show.
+// Memory: about 40 bytes per kBinLines lines, and an eighth more.
+
+#include "number_pair.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The lines a summary reads: any thread may call Line at any time.
+class SeriesLines {
+public:
+    virtual ~SeriesLines() = default;
+    virtual std::uint64_t Count() const = 0;
+    virtual std::string_view Line(std::uint64_t index) const = 0;
+};
+
+// The points of a series that fall into one pixel column.
+struct ColumnSpan {
+    int column = 0;
+    double x = 0;  // the point's own x when it is the only one, else the column's middle
+    double minY = 0;
+    double maxY = 0;
+    std::uint64_t count = 0;
+};
+
+struct NearestPoint {
+    bool found = false;
+    std::uint64_t line = 0;  // the line of the source
+    SpectrumPoint point;
+};
+
+class PointSummary {
+public:
+    static constexpr std::uint64_t kBinLines = 64;
+    static constexpr std::uint64_t kFanOut = 8;
+
+    PointSummary() = default;
+    // Reads lines 0, stride, 2 stride, ... of `lines` (which must outlive
+    // the summary) on up to `threads` threads.
+    PointSummary(const SeriesLines& lines, std::uint64_t stride, unsigned threads);
+
+    std::uint64_t Points() const { return m_points; }
+    // Lines that are neither points nor blank.
+    std::uint64_t Unreadable() const { return m_unreadable; }
+    std::uint64_t Stride() const { return m_stride; }
+    double MinX() const { return m_top.minX; }
+    double MaxX() const { return m_top.maxX; }
+    double MinY() const { return m_top.minY; }
+    double MaxY() const { return m_top.maxY; }
+    std::size_t MemoryBytes() const;
+
+    // The points with x between `left` and `right` (either may be the
+    // larger: a falling axis) across `columns` pixel columns, the first at
+    // `left`, the last ending at `right`; the columns that hold any, in
+    // rising column order. Up to `threads` threads share the columns.
+    std::vector<ColumnSpan> Trace(double left, double right, int columns, unsigned threads = 1) const;
+    // The point nearest (x, y) by pixel distance, `xPerPixel` and
+    // `yPerPixel` the units of a pixel, within `radius` pixels.
+    NearestPoint Nearest(double x, double y, double xPerPixel, double yPerPixel, double radius) const;
+    // The first and the last line of the source whose point has x in
+    // [low, high]; found false when there is none.
+    struct LineSpan {
+        bool found = false;
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+    };
+    LineSpan LinesWithin(double low, double high) const;
+
+private:
+    struct Bin {
+        double minX = 0;
+        double maxX = 0;
+        double minY = 0;
+        double maxY = 0;
+        std::uint64_t count = 0;
+        void Add(const SpectrumPoint& point);
+        void Merge(const Bin& other);
+    };
+    struct Columns;
+    struct Search;
+
+    void BuildBase(unsigned threads);
+    void BuildLevels();
+    std::uint64_t Members() const;
+    // Calls `take(line, point)` for each point of base bin `bin`.
+    template <class Take>
+    void ForEachPoint(std::uint64_t bin, Take&& take) const;
+    void TraceBin(std::size_t level, std::uint64_t bin, Columns& columns) const;
+    void SearchBin(std::size_t level, std::uint64_t bin, Search& search) const;
+    bool FindEdge(std::size_t level, std::uint64_t bin, double low, double high, bool first, std::uint64_t& line) const;
+
+    const SeriesLines* m_lines = nullptr;
+    std::uint64_t m_stride = 1;
+    std::uint64_t m_points = 0;
+    std::uint64_t m_unreadable = 0;
+    std::vector<std::vector<Bin>> m_levels;  // [0]: bins of kBinLines lines
+    Bin m_top;
+};

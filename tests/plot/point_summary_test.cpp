@@ -1,0 +1,240 @@
+// The summary a plot window draws from, against brute force: per pixel
+// column the smallest and largest y of the points whose x falls in it, at
+// every zoom, for the whole series and for every N-th line; the nearest
+// point; the first and last line within a range.
+
+#include "plot/point_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TextLines : public SeriesLines {
+public:
+    explicit TextLines(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
+    std::uint64_t Count() const override { return m_lines.size(); }
+    std::string_view Line(std::uint64_t index) const override { return m_lines.at(index); }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+std::string Printed(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// A spectrum with bands and noise, x falling, a share of lines that are no
+// point (text, blank); `shuffled` mixes the order of x.
+std::vector<std::string> RandomSeries(std::mt19937_64& random, int count, bool shuffled)
+{
+    std::uniform_real_distribution<double> noise(-0.05, 0.05);
+    std::uniform_int_distribution<int> kind(0, 99);
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        const int k = kind(random);
+        if (k == 0) {
+            lines.push_back("not a point");
+            continue;
+        }
+        if (k == 1) {
+            lines.push_back("  ");
+            continue;
+        }
+        const double x = 4000.0 - i * 0.5;
+        const double y = std::exp(-std::pow((x - 1650) / 20, 2)) + 0.5 * std::sin(x / 37) + noise(random);
+        lines.push_back(Printed(x) + " " + Printed(y));
+    }
+    if (shuffled)
+        std::shuffle(lines.begin(), lines.end(), random);
+    return lines;
+}
+
+struct Point {
+    std::uint64_t line;
+    double x;
+    double y;
+};
+
+std::vector<Point> Points(const TextLines& lines, std::uint64_t stride)
+{
+    std::vector<Point> points;
+    for (std::uint64_t line = 0; line < lines.Count(); line += stride) {
+        SpectrumPoint point;
+        if (ReadPoint(lines.Line(line), point))
+            points.push_back({line, point.x, point.y});
+    }
+    return points;
+}
+
+// Brute force: each point's column by the rule the trace states.
+std::map<int, ColumnSpan> BruteTrace(const std::vector<Point>& points, double left, double right, int columns)
+{
+    std::map<int, ColumnSpan> spans;
+    const double low = std::min(left, right);
+    const double high = std::max(left, right);
+    for (const Point& p : points) {
+        if (p.x < low || p.x > high)
+            continue;
+        const int column =
+            std::clamp(static_cast<int>(std::floor((p.x - left) / (right - left) * columns)), 0, columns - 1);
+        auto [it, added] = spans.try_emplace(column, ColumnSpan {column, p.x, p.y, p.y, 0});
+        ColumnSpan& span = it->second;
+        span.minY = std::min(span.minY, p.y);
+        span.maxY = std::max(span.maxY, p.y);
+        ++span.count;
+    }
+    return spans;
+}
+
+struct Zoom {
+    double left;
+    double right;
+    int columns;
+};
+
+const Zoom kZooms[] = {
+    {4000.5, -0.5, 800},  // all of it
+    {3000, 2000, 640},    // a part
+    {1700, 1600, 1000},   // a band, few points per column
+    {1651, 1649, 300},    // a few points
+    {1650.25, 1650, 50},  // one point or none
+    {2000, 3000, 333},    // a rising axis
+    {5000, 3500, 200},    // past the data's end
+};
+
+}  // namespace
+
+TEST(PointSummary, TraceIsTheBruteForceMinMaxPerColumnAtEveryZoomAndN)
+{
+    std::mt19937_64 random(20261219);
+    for (bool shuffled : {false, true}) {
+        const TextLines lines(RandomSeries(random, 8000, shuffled));
+        for (std::uint64_t stride : {1, 2, 3, 16, 64, 100, 9000}) {
+            const PointSummary summary(lines, stride, 4);
+            const std::vector<Point> points = Points(lines, stride);
+            ASSERT_EQ(summary.Points(), points.size());
+            for (const Zoom& zoom : kZooms) {
+                SCOPED_TRACE(std::to_string(stride) + " " + std::to_string(zoom.left) + " " +
+                             std::to_string(zoom.right) + (shuffled ? " shuffled" : ""));
+                const std::map<int, ColumnSpan> expected = BruteTrace(points, zoom.left, zoom.right, zoom.columns);
+                // One thread, or several sharing the columns: the same trace.
+                const std::vector<ColumnSpan> trace = summary.Trace(zoom.left, zoom.right, zoom.columns);
+                const std::vector<ColumnSpan> shared = summary.Trace(zoom.left, zoom.right, zoom.columns, 5);
+                ASSERT_EQ(trace.size(), expected.size());
+                ASSERT_EQ(shared.size(), expected.size());
+                for (std::size_t i = 0; i < trace.size(); ++i) {
+                    EXPECT_EQ(shared[i].column, trace[i].column);
+                    EXPECT_EQ(shared[i].minY, trace[i].minY);
+                    EXPECT_EQ(shared[i].maxY, trace[i].maxY);
+                    EXPECT_EQ(shared[i].count, trace[i].count);
+                }
+                for (const ColumnSpan& span : trace) {
+                    const ColumnSpan& want = expected.at(span.column);
+                    EXPECT_EQ(span.minY, want.minY) << span.column;
+                    EXPECT_EQ(span.maxY, want.maxY) << span.column;
+                    EXPECT_EQ(span.count, want.count) << span.column;
+                    if (want.count == 1) {
+                        EXPECT_EQ(span.x, want.x);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(PointSummary, CountsLinesThatAreNotTwoNumbersButNotBlankOnes)
+{
+    const TextLines lines({"1 2", "", "3 4", "x", "  \t", "5 6 7", "8,9"});
+    const PointSummary summary(lines, 1, 3);
+    EXPECT_EQ(summary.Points(), 3u);
+    EXPECT_EQ(summary.Unreadable(), 2u);
+    EXPECT_EQ(summary.MinX(), 1);
+    EXPECT_EQ(summary.MaxY(), 9);
+}
+
+TEST(PointSummary, NearestIsTheBruteForceNearestByPixels)
+{
+    std::mt19937_64 random(7);
+    const TextLines lines(RandomSeries(random, 20000, false));
+    const PointSummary summary(lines, 1, 4);
+    const std::vector<Point> points = Points(lines, 1);
+    std::uniform_real_distribution<double> atX(0, 4000);
+    std::uniform_real_distribution<double> atY(-1, 2);
+    for (double xPerPixel : {0.05, 5.0}) {
+        for (int i = 0; i < 200; ++i) {
+            const double x = atX(random);
+            const double y = atY(random);
+            const double yPerPixel = 0.004;
+            double best = 30 * 30;
+            const Point* want = nullptr;
+            for (const Point& p : points) {
+                const double dx = (p.x - x) / xPerPixel;
+                const double dy = (p.y - y) / yPerPixel;
+                if (dx * dx + dy * dy < best) {
+                    best = dx * dx + dy * dy;
+                    want = &p;
+                }
+            }
+            const NearestPoint found = summary.Nearest(x, y, xPerPixel, yPerPixel, 30);
+            ASSERT_EQ(found.found, want != nullptr) << x << " " << y;
+            if (want) {
+                EXPECT_EQ(found.line, want->line);
+            }
+        }
+    }
+}
+
+TEST(PointSummary, LinesWithinARangeAreTheFirstAndLastPointsInIt)
+{
+    std::mt19937_64 random(11);
+    for (bool shuffled : {false, true}) {
+        const TextLines lines(RandomSeries(random, 5000, shuffled));
+        const PointSummary summary(lines, 1, 2);
+        const std::vector<Point> points = Points(lines, 1);
+        for (const auto& [low, high] : {std::pair {1000.0, 1200.0}, {3999.0, 5000.0}, {-10.0, 0.0}, {1650.1, 1650.2}}) {
+            std::uint64_t first = std::numeric_limits<std::uint64_t>::max();
+            std::uint64_t last = 0;
+            for (const Point& p : points)
+                if (p.x >= low && p.x <= high) {
+                    first = std::min(first, p.line);
+                    last = std::max(last, p.line);
+                }
+            const PointSummary::LineSpan span = summary.LinesWithin(low, high);
+            ASSERT_EQ(span.found, first <= last) << low;
+            if (span.found) {
+                EXPECT_EQ(span.first, first) << low;
+                EXPECT_EQ(span.last, last) << low;
+            }
+        }
+    }
+}
+
+TEST(PointSummary, AnEmptySeriesTracesNothing)
+{
+    const TextLines lines({});
+    const PointSummary summary(lines, 1, 4);
+    EXPECT_EQ(summary.Points(), 0u);
+    EXPECT_TRUE(summary.Trace(1, 0, 100).empty());
+    EXPECT_FALSE(summary.Nearest(0, 0, 1, 1, 10).found);
+    EXPECT_FALSE(summary.LinesWithin(0, 1).found);
+}
+
+TEST(PointSummary, MemoryIsAFewBytesPerLine)
+{
+    std::vector<std::string> many(200000, "1000.5 0.25");
+    const TextLines lines(std::move(many));
+    const PointSummary summary(lines, 1, 4);
+    // 40 bytes per bin of 64 lines and an eighth more: under a byte a line.
+    EXPECT_LT(summary.MemoryBytes(), lines.Count());
+}
