@@ -1,11 +1,13 @@
 #pragma once
-// LineBatch: a run of consecutive data lines copied out of the archive, so
-// that they can be read as points on another thread while the archive reads
-// on. The lines are kept back to back, each followed by LF (no data line
-// holds one). After Parse, each line has its kind and each point line its
-// point.
+// LineBatch: a run of consecutive data lines read as points on another
+// thread: either copied out of an archive, which reads on meanwhile (the
+// lines kept back to back, each followed by LF: no data line holds one),
+// or named as a byte range of a file that Parse reads and splits in place
+// (RangeLineReader). After Parse, each line has its kind and each point
+// line its point.
 
 #include "number_pair.h"
+#include "range_lines.h"
 
 #include <cstdint>
 #include <cstring>
@@ -20,7 +22,18 @@ public:
     // A batch is full past this many bytes of lines.
     static constexpr std::size_t kBytes = 512 * 1024;
 
+    // A byte range of a file, for Parse to read.
+    struct ByteRange {
+        const spectrel::ReadAt* read = nullptr;
+        DataBounds bounds;
+        std::uint64_t begin = 0;
+        std::uint64_t end = 0;
+    };
+
     void Clear(std::uint64_t firstLine);
+    // Empties the batch and names the range whose data lines Parse reads
+    // (instead of lines appended).
+    void SetRange(const ByteRange& range);
     // Called for every data line of a file: kept inline and short.
     void Append(std::string_view line)
     {
@@ -36,6 +49,9 @@ public:
     // Reads each line as a point (any thread).
     void Parse();
 
+    // The range set, if any.
+    const ByteRange& Range() const { return m_range; }
+
     // The data line position of the first line.
     std::uint64_t FirstLine() const { return m_firstLine; }
     std::size_t Lines() const { return m_lines; }
@@ -45,6 +61,8 @@ public:
 
 private:
     void Grow(std::size_t more);
+    void Take(std::string_view line);
+    void ParseRange();
 
     std::uint64_t m_firstLine = 0;
     std::unique_ptr<char[]> m_bytes;
@@ -53,4 +71,6 @@ private:
     std::size_t m_lines = 0;
     std::vector<Kind> m_kinds;
     std::vector<SpectrumPoint> m_points;
+    ByteRange m_range;
+    RangeLineReader m_reader;
 };

@@ -5,16 +5,25 @@
 
 #include "core/data_lines.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
+
+// The header is read in blocks of this size, as the tool's reads.
+constexpr std::size_t kHeaderBlock = 64 * 1024;
 
 // Takes the data lines in file order into the reading: the sketches, the
 // unreadable count, the losses.
 class Tally {
 public:
-    Tally(SpectrumReading& reading, const SpectrumRequest& request)
-        : m_reading(reading), m_keepEvery(static_cast<std::uint64_t>(request.keepEvery))
+    Tally(SpectrumReading& reading, const SpectrumRequest& request, std::function<void(std::uint64_t)> progress = {})
+        : m_reading(reading), m_keepEvery(static_cast<std::uint64_t>(request.keepEvery)),
+          m_progress(std::move(progress))
     {
         for (int every : request.lossIntervals)
             m_errors.emplace_back(every);
@@ -30,6 +39,9 @@ public:
         return parts;
     }
 
+    // The data lines taken so far.
+    std::uint64_t Lines() const { return m_at; }
+
     void End()
     {
         for (const ThinningError& error : m_errors)
@@ -40,7 +52,7 @@ private:
     void TakeIntoSketches(const LineBatch& batch)
     {
         const SpectrumPoint* point = batch.Points().data();
-        std::uint64_t at = batch.FirstLine();
+        std::uint64_t& at = m_at;
         for (LineBatch::Kind kind : batch.Kinds()) {
             // Data lines 0, N, 2N, ... are kept, counted down.
             const bool kept = m_untilKept == 0;
@@ -55,6 +67,8 @@ private:
             }
             ++at;
         }
+        if (m_progress && batch.Range().read)
+            m_progress(batch.Range().end - batch.Range().begin);
     }
 
     static void TakeIntoLoss(const LineBatch& batch, ThinningError& error)
@@ -70,8 +84,53 @@ private:
     SpectrumReading& m_reading;
     std::uint64_t m_keepEvery;
     std::uint64_t m_untilKept = 0;
+    std::uint64_t m_at = 0;  // data lines taken
+    std::function<void(std::uint64_t)> m_progress;
     std::vector<ThinningError> m_errors;
 };
+
+// The header's labels from the bytes before the data lines.
+HeaderLabels ScanHeader(const spectrel::ReadAt& read, std::uint64_t end)
+{
+    HeaderScan header;
+    std::string block(kHeaderBlock, '\0');
+    for (std::uint64_t at = 0; at < end && !header.Done();) {
+        const std::size_t n =
+            read(block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kHeaderBlock, end - at)),
+                 spectrel::ByteOffset(static_cast<spectrel::ByteOffset::Raw>(at)));
+        if (n == 0)
+            break;
+        header.Take(std::string_view(block.data(), n));
+        at += n;
+    }
+    return header.Labels();
+}
+
+// Hands the data lines' byte ranges to parsing threads, each range read
+// and parsed in place by one of them; a file of one range is read here and
+// starts none.
+void ReadRanges(const spectrel::ReadAt& read, DataBounds bounds, std::uint64_t rangeBytes, Tally& tally)
+{
+    const std::vector<ParsePipeline::Consume> parts = tally.Parts();
+    const std::uint64_t step = std::max<std::uint64_t>(rangeBytes, 1);
+    auto rangeAt = [&](std::uint64_t begin) {
+        return LineBatch::ByteRange {&read, bounds, begin, begin + std::min(step, bounds.size - begin)};
+    };
+    if (bounds.size - bounds.start <= step) {
+        LineBatch batch;
+        batch.SetRange(rangeAt(bounds.start));
+        batch.Parse();
+        for (const ParsePipeline::Consume& part : parts)
+            part(batch);
+        return;
+    }
+    ParsePipeline pipeline(ParseWorkers(), parts);
+    for (std::uint64_t begin = bounds.start; begin < bounds.size; begin += step) {
+        pipeline.Next(0).SetRange(rangeAt(begin));
+        pipeline.Submit();
+    }
+    pipeline.Finish();
+}
 
 // Copies the data lines into batches: the first is read on this thread;
 // once an input fills one, the rest go through a pipeline of parsing
@@ -134,5 +193,21 @@ SpectrumReading ReadSpectrumLines(CArchive& ar, const SpectrumRequest& request)
     batcher.End();
     tally.End();
     reading.dataLines = batcher.Lines();
+    return reading;
+}
+
+SpectrumReading ReadSpectrumRanges(const spectrel::ReadAt& read, std::uint64_t size, const RangeRequest& request)
+{
+    SpectrumReading reading;
+    const std::optional<std::uint64_t> start =
+        FindDataStart(read, size, std::max<std::uint64_t>(request.rangeBytes, 1));
+    reading.labels = ScanHeader(read, start.value_or(size));
+    if (request.progress)
+        request.progress(start.value_or(size));
+    Tally tally(reading, request, request.progress);
+    if (start)
+        ReadRanges(read, {*start, size}, request.rangeBytes, tally);
+    tally.End();
+    reading.dataLines = tally.Lines();
     return reading;
 }

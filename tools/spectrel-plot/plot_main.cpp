@@ -118,7 +118,7 @@ private:
             request.lossIntervals = LossIntervals(m_options);
         const bool watching = m_progress.Enabled();
         if (watching)
-            request.watch = [this](std::string_view bytes) { m_progress.AddBytes(bytes.size()); };
+            request.progress = [this](std::uint64_t bytes) { m_progress.AddBytes(bytes); };
         const ProgressReport::FileScope scope(watching ? &m_progress : nullptr, name, ReportedLength(file));
         return std::make_unique<SpectrumReading>(ReadSpectrum(file, request));
     }
