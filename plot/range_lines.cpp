@@ -76,8 +76,8 @@ std::uint64_t RangeLineReader::NextCr(std::uint64_t from)
     if (m_cr >= from && m_cr < m_crTo)
         return m_cr;
     const std::uint64_t start = m_cr < m_crTo ? from : std::max(from, m_crTo);
-    const auto* cr = start < m_loaded ? static_cast<const char*>(std::memchr(Address(start), '\r', m_loaded - start))
-                                      : nullptr;
+    const auto* cr =
+        start < m_loaded ? static_cast<const char*>(std::memchr(Address(start), '\r', m_loaded - start)) : nullptr;
     m_cr = cr ? m_base + static_cast<std::uint64_t>(cr - m_bytes.get()) : m_loaded;
     m_crTo = m_loaded;
     return m_cr;

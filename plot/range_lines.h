@@ -53,8 +53,8 @@ private:
     std::uint64_t m_size = 0;  // the file's end as far as it reads
     std::uint64_t m_end = 0;
     std::uint64_t m_at = 0;
-    std::uint64_t m_base = 0;      // the offset of m_bytes[0]
-    std::uint64_t m_loaded = 0;    // the offset after the last loaded byte
+    std::uint64_t m_base = 0;    // the offset of m_bytes[0]
+    std::uint64_t m_loaded = 0;  // the offset after the last loaded byte
     // The first CR found by the last search, and where that search ended
     // (m_cr == m_crTo: none found).
     std::uint64_t m_cr = 0;

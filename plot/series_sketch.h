@@ -14,6 +14,7 @@
 
 #include "number_pair.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     double MaxX() const { return m_maxX; }
     double MinY() const { return m_minY; }
     double MaxY() const { return m_maxY; }
+    // Whether the x and the y values each span a range that a double
+    // holds (1e308 and -1e308 do not): a figure can map them to pixels.
+    bool SpansFit() const { return std::isfinite(m_maxX - m_minX) && std::isfinite(m_maxY - m_minY); }
     // Whether the points are still held one by one.
     bool IsExact() const { return m_bins.empty(); }
     // The points, while IsExact().

@@ -2,6 +2,15 @@
 
 #include <cmath>
 
+namespace {
+
+// 2^-600 and back: exact scalings, the squares of any double times kDown
+// squared far from overflow.
+const double kDown = std::ldexp(1.0, -600);
+const double kUp = std::ldexp(1.0, 600);
+
+}  // namespace
+
 ThinningError::ThinningError(int every)
 {
     m_loss.every = every;
@@ -46,12 +55,18 @@ void ThinningError::Count(double difference, double x)
     }
     ++m_loss.compared;
     m_sumOfSquares += difference * difference;
+    const double scaled = difference * kDown;
+    m_scaledSumOfSquares += scaled * scaled;
 }
 
 ThinningLoss ThinningError::Result() const
 {
     ThinningLoss loss = m_loss;
-    if (loss.compared > 0)
-        loss.rms = std::sqrt(m_sumOfSquares / static_cast<double>(loss.compared));
+    if (loss.compared == 0)
+        return loss;
+    const auto compared = static_cast<double>(loss.compared);
+    loss.rms = std::sqrt(m_sumOfSquares / compared);
+    if (!std::isfinite(loss.rms))
+        loss.rms = std::sqrt(m_scaledSumOfSquares / compared) * kUp;
     return loss;
 }

@@ -184,9 +184,9 @@ TEST(RangeReading, FindsTheDataStartRightAfterTheFirstMarkerLine)
         std::string bytes;
         std::optional<std::uint64_t> start;
     } cases[] = {
-        {"#DATA\n1 2\n", 6},     {"a\r\n#DATA\r\n1 2\n", 10}, {"a\r#DATA\r1 2", 8},
-        {"#DAT\n#DATA", 10},     {"x#DATA\n1 2\n", {}},       {"", {}},
-        {"a\n#DAT\nA\n", {}},    {"#DATA#DATA\r\n#DATA\n", 12},
+        {"#DATA\n1 2\n", 6},  {"a\r\n#DATA\r\n1 2\n", 10},   {"a\r#DATA\r1 2", 8},
+        {"#DAT\n#DATA", 10},  {"x#DATA\n1 2\n", {}},         {"", {}},
+        {"a\n#DAT\nA\n", {}}, {"#DATA#DATA\r\n#DATA\n", 12},
     };
     for (const auto& c : cases)
         for (std::uint64_t range : {1, 2, 3, 100}) {
