@@ -14,6 +14,8 @@ void LineBatch::Clear(std::uint64_t firstLine)
     m_lines = 0;
     m_kinds.clear();
     m_points.clear();
+    m_pointOfLine.clear();
+    m_unreadable = 0;
     m_range = {};
 }
 
@@ -49,9 +51,17 @@ void LineBatch::ParseRange()
 {
     m_reader.Load(*m_range.read, m_range.bounds, m_range.begin, m_range.end);
     std::string_view line;
-    while (m_reader.NextDataLine(line))
+    while (m_reader.NextDataLine(line)) {
+        const std::size_t points = m_points.size();
         Take(line);
+        const Kind kind = m_kinds.back();
+        m_pointOfLine.push_back(kind == Kind::point ? static_cast<std::uint32_t>(points) : kNoPoint);
+        if (kind == Kind::unreadable && m_unreadable++ == 0)
+            m_firstUnreadable = m_kinds.size() - 1;
+    }
     m_lines = m_kinds.size();
+    if (m_range.board)
+        m_part.Build(m_range.board->Read(), m_points);
 }
 
 void LineBatch::Parse()

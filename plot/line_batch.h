@@ -8,12 +8,35 @@
 
 #include "number_pair.h"
 #include "range_lines.h"
+#include "series_sketch.h"
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
+
+// The layout of a sketch's bins as its owner last posted it, for the
+// parsing threads to sum their points into (SeriesSketch::Part).
+class LayoutBoard {
+public:
+    void Post(const SeriesSketch::Layout& layout)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_layout = layout;
+    }
+    SeriesSketch::Layout Read() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_layout;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    SeriesSketch::Layout m_layout;
+};
 
 class LineBatch {
 public:
@@ -28,7 +51,9 @@ public:
         DataBounds bounds;
         std::uint64_t begin = 0;
         std::uint64_t end = 0;
+        const LayoutBoard* board = nullptr;  // when set, Parse builds Part()
     };
+    static constexpr std::uint32_t kNoPoint = std::numeric_limits<std::uint32_t>::max();
 
     void Clear(std::uint64_t firstLine);
     // Empties the batch and names the range whose data lines Parse reads
@@ -51,6 +76,13 @@ public:
 
     // The range set, if any.
     const ByteRange& Range() const { return m_range; }
+    // After Parse of a range: per line the index of its point (kNoPoint
+    // for none), the unreadable lines and the first one's index, and the
+    // points summed for the sketch whose board the range names.
+    const std::vector<std::uint32_t>& PointOfLine() const { return m_pointOfLine; }
+    std::size_t Unreadable() const { return m_unreadable; }
+    std::size_t FirstUnreadable() const { return m_firstUnreadable; }
+    const SeriesSketch::Part& Part() const { return m_part; }
 
     // The data line position of the first line.
     std::uint64_t FirstLine() const { return m_firstLine; }
@@ -73,4 +105,8 @@ private:
     std::vector<SpectrumPoint> m_points;
     ByteRange m_range;
     RangeLineReader m_reader;
+    std::vector<std::uint32_t> m_pointOfLine;
+    std::size_t m_unreadable = 0;
+    std::size_t m_firstUnreadable = 0;
+    SeriesSketch::Part m_part;
 };

@@ -41,6 +41,8 @@ public:
 
     // The data lines taken so far.
     std::uint64_t Lines() const { return m_at; }
+    // Where the whole sketch's bins lie, for the threads that sum ranges.
+    const LayoutBoard& Board() const { return m_board; }
 
     void End()
     {
@@ -50,6 +52,41 @@ public:
 
 private:
     void TakeIntoSketches(const LineBatch& batch)
+    {
+        if (batch.Range().read)
+            TakeRangeIntoSketches(batch);
+        else
+            TakeLinesIntoSketches(batch);
+        if (m_progress && batch.Range().read)
+            m_progress(batch.Range().end - batch.Range().begin);
+    }
+
+    // A range's batch comes summed: its unreadable lines counted, its
+    // points in the whole sketch's bins (the layout then posted for the
+    // next ones), and only the kept lines looked at one by one.
+    void TakeRangeIntoSketches(const LineBatch& batch)
+    {
+        const std::uint64_t lines = batch.Lines();
+        if (batch.Unreadable() > 0 && m_reading.unreadable == 0)
+            m_reading.firstUnreadable = m_at + batch.FirstUnreadable();
+        m_reading.unreadable += batch.Unreadable();
+        m_reading.all.AddPart(batch.Part(), batch.Points());
+        const SeriesSketch::Layout layout = m_reading.all.CurrentLayout();
+        if (!(layout == m_posted)) {
+            m_board.Post(layout);
+            m_posted = layout;
+        }
+        // Data lines 0, N, 2N, ... are kept: the first here is m_untilKept lines on.
+        const std::vector<std::uint32_t>& pointOf = batch.PointOfLine();
+        std::uint64_t j = m_untilKept;
+        for (; j < lines; j += m_keepEvery)
+            if (pointOf[j] != LineBatch::kNoPoint)
+                m_reading.kept.Add(batch.Points()[pointOf[j]]);
+        m_untilKept = j - lines;
+        m_at += lines;
+    }
+
+    void TakeLinesIntoSketches(const LineBatch& batch)
     {
         const SpectrumPoint* point = batch.Points().data();
         std::uint64_t& at = m_at;
@@ -67,8 +104,6 @@ private:
             }
             ++at;
         }
-        if (m_progress && batch.Range().read)
-            m_progress(batch.Range().end - batch.Range().begin);
     }
 
     static void TakeIntoLoss(const LineBatch& batch, ThinningError& error)
@@ -87,6 +122,8 @@ private:
     std::uint64_t m_at = 0;  // data lines taken
     std::function<void(std::uint64_t)> m_progress;
     std::vector<ThinningError> m_errors;
+    LayoutBoard m_board;
+    SeriesSketch::Layout m_posted;
 };
 
 // The header's labels from the bytes before the data lines.
@@ -114,7 +151,7 @@ void ReadRanges(const spectrel::ReadAt& read, DataBounds bounds, std::uint64_t r
     const std::vector<ParsePipeline::Consume> parts = tally.Parts();
     const std::uint64_t step = std::max<std::uint64_t>(rangeBytes, 1);
     auto rangeAt = [&](std::uint64_t begin) {
-        return LineBatch::ByteRange {&read, bounds, begin, begin + std::min(step, bounds.size - begin)};
+        return LineBatch::ByteRange {&read, bounds, begin, begin + std::min(step, bounds.size - begin), &tally.Board()};
     };
     if (bounds.size - bounds.start <= step) {
         LineBatch batch;
@@ -124,7 +161,7 @@ void ReadRanges(const spectrel::ReadAt& read, DataBounds bounds, std::uint64_t r
             part(batch);
         return;
     }
-    ParsePipeline pipeline(ParseWorkers(), parts);
+    ParsePipeline pipeline(RangeWorkers(), parts);
     for (std::uint64_t begin = bounds.start; begin < bounds.size; begin += step) {
         pipeline.Next(0).SetRange(rangeAt(begin));
         pipeline.Submit();

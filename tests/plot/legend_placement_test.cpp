@@ -55,11 +55,11 @@ TEST(LegendPlacement, TakesTheSpotThatCoversTheFewestSegments)
 TEST(LegendPlacement, CountsSegmentsThatCrossTheBox)
 {
     const PlotBox box {100, 100, 200, 150};
-    const Line crossing {{50, 125}, {250, 125}};                 // no vertex inside
-    const Line passing {{50, 90}, {250, 95}};                    // above it
-    const Line diagonalMiss {{90, 160}, {210, 200}};             // below-left to below-right
-    const Line inside {{120, 110}, {130, 120}, {140, 130}};      // two segments inside
-    const Line touching {{200, 150}, {260, 170}};                // at its corner
+    const Line crossing {{50, 125}, {250, 125}};             // no vertex inside
+    const Line passing {{50, 90}, {250, 95}};                // above it
+    const Line diagonalMiss {{90, 160}, {210, 200}};         // below-left to below-right
+    const Line inside {{120, 110}, {130, 120}, {140, 130}};  // two segments inside
+    const Line touching {{200, 150}, {260, 170}};            // at its corner
     const Line pointInside {{150, 125}};
     const Line pointOutside {{10, 10}};
     EXPECT_EQ(CoveredSegments(box, {&crossing}), 1u);
