@@ -1,10 +1,12 @@
 #include "legend_placement.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 namespace {
+
+// Spots per row and per column of the grid tried after the edges.
+constexpr int kGridSteps = 5;
 
 bool Inside(const PlotBox& box, const PlotPoint& point)
 {
@@ -60,14 +62,14 @@ PlotPoint PlaceLegend(const PlotBox& plot, double width, double height,
     if (right < left || bottom < top)
         return {left, top};
     const double middle = (left + right) / 2;
-    const std::array<PlotPoint, 6> spots {{
-        {left, top},
-        {right, top},
-        {left, bottom},
-        {right, bottom},
-        {middle, top},
-        {middle, bottom},
-    }};
+    // The corners and the middles of the top and bottom edges first, then
+    // a grid over the plot, row by row from the top.
+    std::vector<PlotPoint> spots {{left, top},     {right, top},  {left, bottom},
+                                  {right, bottom}, {middle, top}, {middle, bottom}};
+    for (int row = 0; row < kGridSteps; ++row)
+        for (int column = 0; column < kGridSteps; ++column)
+            spots.push_back(
+                {left + (right - left) * column / (kGridSteps - 1), top + (bottom - top) * row / (kGridSteps - 1)});
     PlotPoint best = spots.front();
     std::size_t fewest = std::numeric_limits<std::size_t>::max();
     for (const PlotPoint& spot : spots) {

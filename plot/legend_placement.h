@@ -25,8 +25,9 @@ std::size_t CoveredSegments(const PlotBox& box, const std::vector<const std::vec
 
 // The top left corner for a legend of `width` x `height` pixels inside
 // `plot`, `margin` pixels from its edges: of the upper left, upper right,
-// lower left, lower right, upper middle and lower middle spots, the first
-// that covers the fewest segments of `lines`. A legend larger than the
-// plot (less its margins) is placed at the upper left.
+// lower left, lower right, upper middle and lower middle spots, then those
+// of a 5 x 5 grid over the plot row by row from the top, the first that
+// covers the fewest segments of `lines`. A legend larger than the plot
+// (less its margins) is placed at the upper left.
 PlotPoint PlaceLegend(const PlotBox& plot, double width, double height,
                       const std::vector<const std::vector<PlotPoint>*>& lines, double margin);

@@ -12,7 +12,8 @@ namespace {
 using Line = std::vector<PlotPoint>;
 
 // A plot of 400 x 200 pixels from (0, 0); a legend of 100 x 40, 10 from
-// the edges: its spots are x 10, 290 or 150 and y 10 or 150.
+// the edges: its edge spots are x 10, 290 or 150 and y 10 or 150, its grid
+// spots x 10, 80, 150, 220, 290 and y 10, 45, 80, 115, 150.
 const PlotBox kPlot {0, 0, 400, 200};
 constexpr double kWidth = 100;
 constexpr double kHeight = 40;
@@ -39,6 +40,7 @@ const PlacementCase kPlacementCases[] = {
     {"every corner taken: the middle of an edge",
      {&kAlongTheBottom, &kDownTheLeft, &kUpperRightCorner, &kOneLowerLeftPoint},
      {150, 10}},
+    {"the top and the bottom taken: the first free spot of the grid", {&kAlongTheTop, &kAlongTheBottom}, {10, 45}},
     {"a point alone counts", {&kAlongTheTop, &kOneLowerLeftPoint}, {290, 150}},
     {"ties go to the first spot in order", {&kDownTheMiddle, &kAlongTheTop}, {10, 150}},
 };

@@ -165,11 +165,21 @@ const std::pair<int, int> kSizes[] = {{200, 200}, {300, 200}, {1000, 600}, {200,
 TEST(PlotFigure, TheLegendCoversNoDataAndStaysInsideThePlot)
 {
     const SpectrumReading transmittance = ReadText(Transmittance(1800), 16);
-    const Figure figure = LayOutFigure({{&transmittance, "film.asc"}}, 16, 1000, 600);
-    const PlotBox legend {figure.legendLeft, figure.legendTop, figure.legendLeft + figure.legendWidth,
-                          figure.legendTop + figure.legendHeight};
-    EXPECT_EQ(CoveredSegments(legend, LinesOf(figure)), 0u)
-        << "legend at " << figure.legendLeft << ", " << figure.legendTop;
+    // Over an absorbance spectrum's baseline along the bottom, the %T one's
+    // along the top: the free room between them.
+    std::string lowBytes = "##YUNITS=ABSORBANCE\n#DATA\n";
+    for (int i = 0; i < 1800; ++i)
+        lowBytes += std::to_string(4000 - 2 * i) + " " + std::to_string(i % 5) + "\n";
+    const SpectrumReading low = ReadText(lowBytes, 16);
+    for (const std::vector<FigureInput>& inputs :
+         {std::vector<FigureInput> {{&transmittance, "film.asc"}},
+          std::vector<FigureInput> {{&low, "a.asc"}, {&transmittance, "t.asc"}}}) {
+        const Figure figure = LayOutFigure(inputs, 16, 1000, 600);
+        const PlotBox legend {figure.legendLeft, figure.legendTop, figure.legendLeft + figure.legendWidth,
+                              figure.legendTop + figure.legendHeight};
+        EXPECT_EQ(CoveredSegments(legend, LinesOf(figure)), 0u)
+            << inputs.size() << " inputs: legend at " << figure.legendLeft << ", " << figure.legendTop;
+    }
 
     const SpectrumReading peaks = ReadText(Peaks(300), 4);
     std::vector<FigureInput> six;
