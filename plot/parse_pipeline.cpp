@@ -18,10 +18,10 @@ unsigned ParseWorkers()
     return std::clamp(cores > 2 ? cores - 2 : 1u, 1u, kMostWorkers);
 }
 
-unsigned RangeWorkers()
+unsigned RangeWorkers(std::size_t consumers)
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? cores - 1 : 1;
+    const std::size_t cores = std::thread::hardware_concurrency();
+    return static_cast<unsigned>(cores > consumers + 1 ? cores - consumers : 1);
 }
 
 ParsePipeline::ParsePipeline(unsigned workers, std::vector<Consume> consumers)

@@ -75,5 +75,5 @@ private:
 // the lines to them.
 unsigned ParseWorkers();
 // The same when the threads read their byte ranges themselves: all cores
-// but the one the sketches take.
-unsigned RangeWorkers();
+// but those of the `consumers` (at least one thread).
+unsigned RangeWorkers(std::size_t consumers);

@@ -161,7 +161,7 @@ void ReadRanges(const spectrel::ReadAt& read, DataBounds bounds, std::uint64_t r
             part(batch);
         return;
     }
-    ParsePipeline pipeline(RangeWorkers(), parts);
+    ParsePipeline pipeline(RangeWorkers(parts.size()), parts);
     for (std::uint64_t begin = bounds.start; begin < bounds.size; begin += step) {
         pipeline.Next(0).SetRange(rangeAt(begin));
         pipeline.Submit();

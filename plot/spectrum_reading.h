@@ -38,7 +38,7 @@ SpectrumReading ReadSpectrumLines(CArchive& ar, const SpectrumRequest& request);
 
 struct RangeRequest : SpectrumRequest {
     // The bytes of data each parsing thread takes at a time.
-    std::uint64_t rangeBytes = 1024 * 1024;
+    std::uint64_t rangeBytes = 256 * 1024;
     // Called with the count of bytes read, in order, on any one thread at a
     // time; may be empty.
     std::function<void(std::uint64_t bytes)> progress;

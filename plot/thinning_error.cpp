@@ -5,9 +5,12 @@
 namespace {
 
 // 2^-600 and back: exact scalings, the squares of any double times kDown
-// squared far from overflow.
+// squared far from overflow. Differences up to kLarge are summed as they
+// are (their squares cannot overflow the sum of any file); past it the sum
+// turns to scaled differences.
 const double kDown = std::ldexp(1.0, -600);
 const double kUp = std::ldexp(1.0, 600);
+constexpr double kLarge = 1e140;
 
 }  // namespace
 
@@ -54,9 +57,12 @@ void ThinningError::Count(double difference, double x)
         m_loss.largestAtX = x;
     }
     ++m_loss.compared;
-    m_sumOfSquares += difference * difference;
-    const double scaled = difference * kDown;
-    m_scaledSumOfSquares += scaled * scaled;
+    if (size > kLarge && !m_scaled) [[unlikely]] {
+        m_scaled = true;
+        m_sumOfSquares *= kDown * kDown;
+    }
+    const double counted = m_scaled ? difference * kDown : difference;
+    m_sumOfSquares += counted * counted;
 }
 
 ThinningLoss ThinningError::Result() const
@@ -65,8 +71,6 @@ ThinningLoss ThinningError::Result() const
     if (loss.compared == 0)
         return loss;
     const auto compared = static_cast<double>(loss.compared);
-    loss.rms = std::sqrt(m_sumOfSquares / compared);
-    if (!std::isfinite(loss.rms))
-        loss.rms = std::sqrt(m_scaledSumOfSquares / compared) * kUp;
+    loss.rms = std::sqrt(m_sumOfSquares / compared) * (m_scaled ? kUp : 1);
     return loss;
 }
