@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -35,4 +36,35 @@ std::vector<AxisTick> RoundTicks(double low, double high, int wanted)
         ticks.push_back({value, label});
     }
     return ticks;
+}
+
+namespace {
+
+// Whether `b`'s label starts `gap` pixels or more past where `a`'s ends.
+bool StandApart(const AxisTick& a, const AxisTick& b, double perValue, double gap,
+                const std::function<double(const std::string&)>& extent)
+{
+    return std::abs(b.value - a.value) * perValue >= (extent(a.label) + extent(b.label)) / 2 + gap;
+}
+
+}  // namespace
+
+std::vector<AxisTick> FittingTicks(double low, double high, int most, double pixels, double gap,
+                                   const std::function<double(const std::string& label)>& extent)
+{
+    const double perValue = pixels / (high - low);
+    std::vector<AxisTick> ticks;
+    for (int wanted = std::max(most, 1); wanted >= 1; --wanted) {
+        ticks = RoundTicks(low, high, wanted);
+        bool apart = true;
+        for (std::size_t i = 1; i < ticks.size() && apart; ++i)
+            apart = StandApart(ticks[i - 1], ticks[i], perValue, gap, extent);
+        if (apart)
+            return ticks;
+    }
+    std::vector<AxisTick> kept;
+    for (AxisTick& tick : ticks)
+        if (kept.empty() || StandApart(kept.back(), tick, perValue, gap, extent))
+            kept.push_back(std::move(tick));
+    return kept;
 }

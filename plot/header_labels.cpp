@@ -152,3 +152,13 @@ std::string YAxisLabel(std::string_view units, double minY, double maxY)
     const bool looksLikePercent = minY >= -5 && maxY <= 110 && maxY > 10;
     return std::string(looksLikePercent ? kPercentY : kDefaultY);
 }
+
+std::string MixedUnitsLabel(const std::vector<std::string>& labels)
+{
+    if (labels.size() <= 1)
+        return labels.empty() ? std::string() : labels.front();
+    std::string text = "Mixed units:";
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        text += (i == 0 ? " " : " | ") + labels[i];
+    return text;
+}

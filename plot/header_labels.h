@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <string_view>
 
 struct HeaderLabels {
@@ -45,3 +46,8 @@ std::string PrintableText(std::string_view text);
 // unless the ordinates look like percent transmittance.
 std::string XAxisLabel(std::string_view units);
 std::string YAxisLabel(std::string_view units, double minY, double maxY);
+
+// One axis label for spectra drawn on the same axis, given their distinct
+// labels: the one label when they agree, else all of them, said to be
+// mixed ("Mixed units: Absorbance | Transmittance (%)").
+std::string MixedUnitsLabel(const std::vector<std::string>& labels);

@@ -26,10 +26,19 @@ std::string AllPointsText(std::uint64_t count)
     return "all " + Plural(count, "point", "points");
 }
 
+std::string AllPointsShortText()
+{
+    return "all points";
+}
+
+std::string KeptPointsShortText(int every)
+{
+    return every == 1 ? "every line" : "every " + Ordinal(static_cast<std::uint64_t>(every));
+}
+
 std::string KeptPointsText(int every, std::uint64_t count)
 {
-    const std::string which = every == 1 ? "every line" : "every " + Ordinal(static_cast<std::uint64_t>(every));
-    return which + ": " + Plural(count, "point", "points");
+    return KeptPointsShortText(every) + ": " + Plural(count, "point", "points");
 }
 
 std::string LinesText(std::uint64_t count)

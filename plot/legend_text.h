@@ -11,5 +11,9 @@ std::string Ordinal(std::uint64_t n);
 std::string AllPointsText(std::uint64_t count);
 // "every 16th: 234 points" (N = 1: "every line: ...")
 std::string KeptPointsText(int every, std::uint64_t count);
+// The same in fewer words, for a small figure: "all points", "every 16th"
+// ("every line").
+std::string AllPointsShortText();
+std::string KeptPointsShortText(int every);
 // "1 line" / "12 lines"
 std::string LinesText(std::uint64_t count);

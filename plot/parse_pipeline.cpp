@@ -18,6 +18,12 @@ unsigned ParseWorkers()
     return std::clamp(cores > 2 ? cores - 2 : 1u, 1u, kMostWorkers);
 }
 
+unsigned RangeWorkers(std::size_t consumers)
+{
+    const std::size_t cores = std::thread::hardware_concurrency();
+    return static_cast<unsigned>(cores > consumers + 1 ? cores - consumers : 1);
+}
+
 ParsePipeline::ParsePipeline(unsigned workers, std::vector<Consume> consumers)
     : m_consumers(std::move(consumers)), m_slots(std::max(workers, 1u) * kSlotsPerWorker + 2),
       m_consumed(m_consumers.size(), 0)

@@ -71,5 +71,9 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// The number of parsing threads for this machine.
+// The number of parsing threads for this machine, when one reader copies
+// the lines to them.
 unsigned ParseWorkers();
+// The same when the threads read their byte ranges themselves: all cores
+// but those of the `consumers` (at least one thread).
+unsigned RangeWorkers(std::size_t consumers);

@@ -137,3 +137,53 @@ std::vector<SpectrumPoint> SeriesSketch::Trace(double left, double right, int co
     }
     return line;
 }
+
+void SeriesSketch::Part::Build(const Layout& layout, const std::vector<SpectrumPoint>& points)
+{
+    m_layout = layout;
+    m_fits = false;
+    m_bins.clear();
+    if (points.empty())
+        return;
+    m_minX = m_maxX = points.front().x;
+    m_minY = m_maxY = points.front().y;
+    for (const SpectrumPoint& point : points) {
+        m_minX = std::min(m_minX, point.x);
+        m_maxX = std::max(m_maxX, point.x);
+        m_minY = std::min(m_minY, point.y);
+        m_maxY = std::max(m_maxY, point.y);
+    }
+    // The offset rises with x, so the extremes of x bound the bins.
+    const double first = (m_minX - layout.low) * layout.perWidth;
+    const double last = (m_maxX - layout.low) * layout.perWidth;
+    m_fits = layout.binned && Covers(first) && Covers(last);
+    if (!m_fits)
+        return;
+    m_firstBin = static_cast<std::size_t>(first);
+    m_bins.assign(static_cast<std::size_t>(last) - m_firstBin + 1, Bin {});
+    std::uint64_t at = 0;
+    for (const SpectrumPoint& point : points)
+        m_bins[static_cast<std::size_t>((point.x - layout.low) * layout.perWidth) - m_firstBin].Add(point.y, at++);
+}
+
+void SeriesSketch::AddPart(const Part& part, const std::vector<SpectrumPoint>& points)
+{
+    if (points.empty())
+        return;
+    if (!part.m_fits || part.m_layout != CurrentLayout()) {
+        for (const SpectrumPoint& point : points)
+            Add(point);
+        return;
+    }
+    m_minX = std::min(m_minX, part.m_minX);
+    m_maxX = std::max(m_maxX, part.m_maxX);
+    m_minY = std::min(m_minY, part.m_minY);
+    m_maxY = std::max(m_maxY, part.m_maxY);
+    for (std::size_t i = 0; i < part.m_bins.size(); ++i) {
+        Bin bin = part.m_bins[i];
+        bin.minAt += m_count;
+        bin.maxAt += m_count;
+        m_bins[part.m_firstBin + i].Merge(bin);
+    }
+    m_count += points.size();
+}

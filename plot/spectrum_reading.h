@@ -9,10 +9,12 @@
 #include "thinning_error.h"
 
 #include "framework/base/lines/archive.h"
+#include "framework/base/lines/positional_read.h"
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <functional>
 #include <vector>
 
 struct SpectrumReading {
@@ -57,3 +59,18 @@ private:
 // CFileException, memory failures as CMemoryException (a data line longer
 // than the memory budget).
 SpectrumReading ReadSpectrumLines(CArchive& ar, const SpectrumRequest& request);
+
+struct RangeRequest : SpectrumRequest {
+    // The bytes of data each parsing thread takes at a time.
+    std::uint64_t rangeBytes = 256 * 1024;
+    // Called with the count of bytes read, in order, on any one thread at a
+    // time; may be empty.
+    std::function<void(std::uint64_t bytes)> progress;
+};
+
+// The same reading from a file of `size` bytes that `read` reaches at any
+// offset, labels included: the data lines cut into byte ranges at line
+// starts, each range read and parsed in place on a thread of its own, the
+// results taken in file order. File failures are thrown as CFileException;
+// a file that shrinks meanwhile reads as far as it then reaches.
+SpectrumReading ReadSpectrumRanges(const spectrel::ReadAt& read, std::uint64_t size, const RangeRequest& request);

@@ -2,6 +2,18 @@
 
 #include <cmath>
 
+namespace {
+
+// 2^-600 and back: exact scalings, the squares of any double times kDown
+// squared far from overflow. Differences up to kLarge are summed as they
+// are (their squares cannot overflow the sum of any file); past it the sum
+// turns to scaled differences.
+const double kDown = std::ldexp(1.0, -600);
+const double kUp = std::ldexp(1.0, 600);
+constexpr double kLarge = 1e140;
+
+}  // namespace
+
 ThinningError::ThinningError(int every, const LossWindow& window) : m_window(window)
 {
     m_loss.every = every;
@@ -52,13 +64,20 @@ void ThinningError::Count(double difference, const SpectrumPoint& point)
         m_loss.largestAtY = point.y;
     }
     ++m_loss.compared;
-    m_sumOfSquares += difference * difference;
+    if (size > kLarge && !m_scaled) [[unlikely]] {
+        m_scaled = true;
+        m_sumOfSquares *= kDown * kDown;
+    }
+    const double counted = m_scaled ? difference * kDown : difference;
+    m_sumOfSquares += counted * counted;
 }
 
 ThinningLoss ThinningError::Result() const
 {
     ThinningLoss loss = m_loss;
-    if (loss.compared > 0)
-        loss.rms = std::sqrt(m_sumOfSquares / static_cast<double>(loss.compared));
+    if (loss.compared == 0)
+        return loss;
+    const auto compared = static_cast<double>(loss.compared);
+    loss.rms = std::sqrt(m_sumOfSquares / compared) * (m_scaled ? kUp : 1);
     return loss;
 }

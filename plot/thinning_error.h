@@ -56,6 +56,7 @@ private:
     LossWindow m_window;
     std::uint64_t m_untilKept = 0;  // data lines before the next kept one
     double m_sumOfSquares = 0;
+    bool m_scaled = false;    // the sum is of differences scaled down (huge ones seen)
     bool m_haveKept = false;  // the last kept line read as a point
     SpectrumPoint m_lastKept;
     std::vector<SpectrumPoint> m_between;

@@ -136,6 +136,115 @@ TEST(PlotFigure, OverlaidSpectraEachHaveTheirLines)
     EXPECT_NE(figure.lines[0].color, figure.lines[2].color);
 }
 
+// A %T spectrum: its baseline near 96% runs along the top of the plot, its
+// bands dip from it.
+std::string Transmittance(int points)
+{
+    std::string text = "##YUNITS=%T\n#DATA\n";
+    for (int i = 0; i < points; ++i) {
+        const int x = 4000 - 2 * i;
+        const int dip = (x > 2900 && x < 3100) || (x > 1500 && x < 1700) || x < 800 ? 50 : 0;
+        text += std::to_string(x) + " " + std::to_string(96 - dip - i % 3) + "\n";
+    }
+    return text;
+}
+
+std::vector<const std::vector<PlotPoint>*> LinesOf(const Figure& figure)
+{
+    std::vector<const std::vector<PlotPoint>*> lines;
+    for (const FigureLine& line : figure.lines)
+        lines.push_back(&line.points);
+    return lines;
+}
+
+const std::pair<int, int> kSizes[] = {{200, 200}, {300, 200}, {1000, 600}, {200, 1000}, {4000, 300}, {640, 480}};
+
+// The legend sits where it hides no data when there is such a spot (not
+// over a %T spectrum's baseline at the upper left), and inside the plot
+// at every size, however many inputs it names.
+TEST(PlotFigure, TheLegendCoversNoDataAndStaysInsideThePlot)
+{
+    const SpectrumReading transmittance = ReadText(Transmittance(1800), 16);
+    // Over an absorbance spectrum's baseline along the bottom, the %T one's
+    // along the top: the free room between them.
+    std::string lowBytes = "##YUNITS=ABSORBANCE\n#DATA\n";
+    for (int i = 0; i < 1800; ++i)
+        lowBytes += std::to_string(4000 - 2 * i) + " " + std::to_string(i % 5) + "\n";
+    const SpectrumReading low = ReadText(lowBytes, 16);
+    for (const std::vector<FigureInput>& inputs :
+         {std::vector<FigureInput> {{&transmittance, "film.asc"}},
+          std::vector<FigureInput> {{&low, "a.asc"}, {&transmittance, "t.asc"}}}) {
+        const Figure figure = LayOutFigure(inputs, 16, 1000, 600);
+        const PlotBox legend {figure.legendLeft, figure.legendTop, figure.legendLeft + figure.legendWidth,
+                              figure.legendTop + figure.legendHeight};
+        EXPECT_EQ(CoveredSegments(legend, LinesOf(figure)), 0u)
+            << inputs.size() << " inputs: legend at " << figure.legendLeft << ", " << figure.legendTop;
+    }
+
+    const SpectrumReading peaks = ReadText(Peaks(300), 4);
+    std::vector<FigureInput> six;
+    for (const char* name : {"a-long-file-name.asc", "b.asc", "c.asc", "d.asc", "e.asc", "f.asc"})
+        six.push_back({&peaks, name});
+    for (const std::vector<FigureInput>& inputs :
+         {std::vector<FigureInput> {{&transmittance, "film.asc"}}, std::vector<FigureInput> {six}})
+        for (const auto& [width, height] : kSizes) {
+            const Figure f = LayOutFigure(inputs, 16, width, height);
+            SCOPED_TRACE(std::to_string(inputs.size()) + " inputs at " + std::to_string(width) + "x" +
+                         std::to_string(height));
+            EXPECT_GE(f.legendLeft, f.left);
+            EXPECT_GE(f.legendTop, f.top);
+            EXPECT_LE(f.legendLeft + f.legendWidth, f.right);
+            EXPECT_LE(f.legendTop + f.legendHeight, f.bottom);
+            // Its texts, at the size they are drawn, fit in its box.
+            std::size_t widest = 0;
+            for (const FigureLine& line : f.lines)
+                widest = std::max(widest, (f.shortLegend ? line.shortLegend : line.legend).size());
+            EXPECT_LE(
+                (kLegendInset + kLegendSample + kLegendGap + static_cast<double>(widest) * kCharWidth * kFontSize) *
+                    f.legendScale,
+                f.legendWidth);
+        }
+}
+
+// Neighbouring tick labels stand apart on both axes at every size, and
+// each axis keeps at least two ticks.
+TEST(PlotFigure, TickLabelsNeverRunTogether)
+{
+    const SpectrumReading reading = ReadText(Peaks(1800), 16);
+    for (const auto& [width, height] : kSizes) {
+        const Figure f = LayOutFigure({{&reading, "film.asc"}}, 16, width, height);
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        EXPECT_GE(f.xTicks.size(), 2u);
+        EXPECT_GE(f.yTicks.size(), 2u);
+        auto labelWidth = [](const PlacedTick& tick) {
+            return static_cast<double>(tick.label.size()) * kCharWidth * kFontSize;
+        };
+        for (std::size_t i = 1; i < f.xTicks.size(); ++i)
+            EXPECT_GE(std::abs(f.xTicks[i].at - f.xTicks[i - 1].at),
+                      (labelWidth(f.xTicks[i]) + labelWidth(f.xTicks[i - 1])) / 2 + 4)
+                << f.xTicks[i - 1].label << " and " << f.xTicks[i].label;
+        for (std::size_t i = 1; i < f.yTicks.size(); ++i)
+            EXPECT_GE(std::abs(f.yTicks[i].at - f.yTicks[i - 1].at), kFontSize + 2)
+                << f.yTicks[i - 1].label << " and " << f.yTicks[i].label;
+    }
+}
+
+// Spectra in different units on one axis: the axis names them all.
+TEST(PlotFigure, AnOverlayOfDifferentUnitsSaysSoOnTheAxis)
+{
+    const SpectrumReading absorbance = ReadText(Peaks(100, "##YUNITS=ABSORBANCE\n"), 4);
+    const SpectrumReading alsoAbsorbance = ReadText(Peaks(120, "##YUNITS=ABSORBANCE\n"), 4);
+    const SpectrumReading transmittance = ReadText(Peaks(100, "##YUNITS=%T\n"), 4);
+    const Figure mixed = LayOutFigure({{&absorbance, "a.asc"}, {&transmittance, "t.asc"}}, 4, 900, 500);
+    EXPECT_EQ(mixed.yLabel, "Mixed units: Absorbance | Transmittance (%)");
+    const Figure same = LayOutFigure({{&absorbance, "a.asc"}, {&alsoAbsorbance, "b.asc"}}, 4, 900, 500);
+    EXPECT_EQ(same.yLabel, "Absorbance");
+    const SpectrumReading micrometres = ReadText(Peaks(100, "##XUNITS=MICROMETERS\n##YUNITS=%T\n"), 4);
+    const Figure x = LayOutFigure({{&transmittance, "t.asc"}, {&micrometres, "m.asc"}}, 4, 900, 500);
+    EXPECT_NE(x.xLabel.find("Mixed units: "), std::string::npos) << x.xLabel;
+    EXPECT_EQ(x.yLabel, "Transmittance (%)");
+}
+
 TEST(PlotFigure, PngDecodesAtTheAskedSize)
 {
     const SpectrumReading reading = ReadText(Peaks(500, "##TITLE=Film\n"), 16);

@@ -42,6 +42,12 @@ const FailureCase kFailureCases[] = {
      "spectrel-plot: INPUT: no data line reads as two numbers, so there is nothing to plot\n"},
     {"header.asc", "##TITLE=x\n1 2\n", 1,
      "spectrel-plot: INPUT: no data lines to plot (nothing follows a line that begins with \"#DATA\")\n"},
+    {"overflow.asc", "#DATA\n4000 1e308\n3999 -1e308\n3998 0\n", 1,
+     "spectrel-plot: INPUT: the ordinates run from -1e+308 to 1e+308, a span too large to plot (scale the values "
+     "down first)\n"},
+    {"wide.asc", "#DATA\n1.7e308 1\n-1.7e308 2\n", 1,
+     "spectrel-plot: INPUT: the wavenumbers run from -1.7e+308 to 1.7e+308, a span too large to plot (scale the "
+     "values down first)\n"},
     {"empty.asc", "", 1,
      "spectrel-plot: INPUT: no data lines to plot (nothing follows a line that begins with \"#DATA\")\n"},
 };
@@ -60,6 +66,30 @@ TEST(PlotProgram, SaysWhatItCouldNotRead)
         EXPECT_EQ(run.err, expected) << c.name;
         EXPECT_EQ(std::filesystem::exists(figure), c.status == 0) << c.name;
     }
+}
+
+// Values near the ends of double: a clear message or finite figures, never
+// "nan" in a figure nor "inf" or "nan" in the loss table.
+TEST(PlotProgram, HugeValuesGiveNoInfinitiesInTheLossTable)
+{
+    const TempDir dir;
+    std::string bytes = "#DATA\n";
+    for (int i = 0; i < 200; ++i)
+        bytes += std::to_string(4000 - i) + (i % 2 ? " -1e200\n" : " 1e200\n");
+    const std::string input = dir.Write("huge.asc", bytes);
+    const ProgramRun run = RunProgram(kPlot, {"--error", "-o", dir / "huge.svg", input});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* word : {"inf", "nan"})
+        EXPECT_EQ(run.out.find(word), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("     2        100       2e+200  100.000%        3999.00   1.411e+200   70.533%"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(ReadBytes(dir / "huge.svg").find("nan"), std::string::npos);
+
+    const std::string overflow = dir.Write("overflow.asc", "#DATA\n4000 1e308\n3999 -1e308\n3998 0\n");
+    const ProgramRun refused = RunProgram(kPlot, {"--error", "-o", dir / "overflow.svg", overflow});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
 }
 
 TEST(PlotProgram, RefusesBadCommandLines)

@@ -80,4 +80,46 @@ TEST(SeriesSketch, TracesAtMostTwoPointsPerColumnInAnyOrder)
     }
 }
 
+// Runs summed on the side (SeriesSketch::Part) and taken with AddPart give
+// the sketch that adding each point gives, whether the part's layout is
+// current, out of date, or its points leave the bins' range; ties of y
+// within and across runs keep the earliest point, as Add does.
+TEST(SeriesSketch, APartAddsAsItsPointsOneByOneDo)
+{
+    for (const OrderCase& order : kOrders) {
+        SCOPED_TRACE(order.name);
+        std::mt19937_64 random(7);
+        SeriesSketch one;
+        SeriesSketch parts;
+        SeriesSketch::Layout stale;
+        std::uint64_t i = 0;
+        for (int run = 0; run < 60; ++run) {
+            std::vector<SpectrumPoint> points;
+            const std::size_t size = 1 + random() % 1500;
+            for (std::size_t k = 0; k < size; ++k, ++i)
+                points.push_back({order.x(i, random), static_cast<double>(random() % 9)});
+            for (const SpectrumPoint& point : points)
+                one.Add(point);
+            SeriesSketch::Part part;
+            // Every third run is summed in a layout that may since have changed.
+            part.Build(run % 3 == 2 ? stale : parts.CurrentLayout(), points);
+            stale = parts.CurrentLayout();
+            parts.AddPart(part, points);
+        }
+        ASSERT_FALSE(one.IsExact());
+        ASSERT_EQ(parts.Count(), one.Count());
+        EXPECT_EQ(parts.MinX(), one.MinX());
+        EXPECT_EQ(parts.MaxY(), one.MaxY());
+        for (int columns : {7, 640, 5000}) {
+            const std::vector<SpectrumPoint> a = one.Trace(one.MaxX(), one.MinX(), columns);
+            const std::vector<SpectrumPoint> b = parts.Trace(parts.MaxX(), parts.MinX(), columns);
+            ASSERT_EQ(a.size(), b.size()) << columns;
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                EXPECT_EQ(a[k].x, b[k].x);
+                EXPECT_EQ(a[k].y, b[k].y) << k;
+            }
+        }
+    }
+}
+
 }  // namespace

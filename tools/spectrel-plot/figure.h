@@ -7,15 +7,13 @@
 // them (see SeriesSketch).
 
 #include "plot/axis_ticks.h"
+#include "plot/legend_placement.h"
 #include "plot/spectrum_reading.h"
 
 #include <string>
 #include <vector>
 
-struct FigurePoint {
-    double x = 0;  // pixels from the left
-    double y = 0;  // pixels from the top
-};
+using FigurePoint = PlotPoint;  // pixels from the left and from the top
 
 struct FigureLine {
     std::vector<FigurePoint> points;
@@ -23,6 +21,7 @@ struct FigureLine {
     double width = 1;               // pixels
     bool markers = false;           // a dot at each point
     std::string legend;
+    std::string shortLegend;  // the same in fewer words, for a small figure
 };
 
 struct PlacedTick {
@@ -43,13 +42,17 @@ struct Figure {
     std::vector<PlacedTick> xTicks;
     std::vector<PlacedTick> yTicks;
     std::vector<FigureLine> lines;
-    // The legend's box, inside the plot area at its top left (where IR
-    // spectra have the fewest bands): one row per
-    // line, in order, a sample of the line then its legend text.
+    // The legend's box, inside the plot area where it covers the least of
+    // the lines (PlaceLegend): one row per line, in order, a sample of the
+    // line then its legend text. On a figure too small for it the rows
+    // take their short texts, and then the whole legend shrinks by
+    // `legendScale` (its fonts and measures, as the writers draw them).
     double legendLeft = 0;
     double legendTop = 0;
     double legendWidth = 0;
     double legendHeight = 0;
+    double legendScale = 1;
+    bool shortLegend = false;
 };
 
 // One spectrum of a figure: its reading and the name to show for it.
@@ -73,6 +76,7 @@ inline constexpr double kLegendGap = 6;
 
 // Lays out a figure of `width` x `height` pixels for the inputs (one, or
 // several overlaid), each with the interval `keepEvery` its kept points
-// follow. The first input's labels name the axes; the title is the first
-// input's, or its name. Inputs must have at least one point each.
+// follow. The inputs' labels name the axes (all of them when they differ);
+// the title is the first input's, or its name. Inputs must have at least
+// one point each and ranges that fit in a double (RangesFit).
 Figure LayOutFigure(const std::vector<FigureInput>& inputs, int keepEvery, int width, int height);

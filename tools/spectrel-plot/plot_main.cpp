@@ -12,6 +12,8 @@
 #include "framework/base/files/path_utils.h"
 #include "framework/base/files/safe_save_file.h"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -118,9 +120,18 @@ private:
             request.lossIntervals = LossIntervals(m_options);
         const bool watching = m_progress.Enabled();
         if (watching)
-            request.watch = [this](std::string_view bytes) { m_progress.AddBytes(bytes.size()); };
+            request.progress = [this](std::uint64_t bytes) { m_progress.AddBytes(bytes); };
         const ProgressReport::FileScope scope(watching ? &m_progress : nullptr, name, ReportedLength(file));
         return std::make_unique<SpectrumReading>(ReadSpectrum(file, request));
+    }
+
+    static std::string OverflowText(const SeriesSketch& all)
+    {
+        const bool x = !std::isfinite(all.MaxX() - all.MinX());
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", x ? all.MinX() : all.MinY(), x ? all.MaxX() : all.MaxY());
+        return std::string(x ? "the wavenumbers" : "the ordinates") + " run from " + range +
+               ", a span too large to plot (scale the values down first)";
     }
 
     bool Plottable(const SpectrumReading& reading, const std::string& name)
@@ -130,6 +141,10 @@ private:
                   << " could not be read as two numbers (the first is data line " << reading.firstUnreadable + 1
                   << ")\n"
                   << std::flush;
+        if (reading.all.Count() > 0 && !reading.all.SpansFit()) {
+            Fail(name + ": " + OverflowText(reading.all));
+            return false;
+        }
         if (reading.all.Count() > 0)
             return true;
         if (reading.dataLines == 0)

@@ -36,10 +36,10 @@ public:
              Number(size) + "\"" + extra + ">" + spectrel::EscapeXml(text) + "</text>");
     }
 
-    void Dot(double x, double y, const char* color)
+    void Dot(double x, double y, const char* color, double radius = kMarkerRadius)
     {
-        Line("<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" + Number(kMarkerRadius) + "\" fill=\"" +
-             color + "\"/>");
+        Line("<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" + Number(radius) + "\" fill=\"" + color +
+             "\"/>");
     }
 
 private:
@@ -89,17 +89,19 @@ void WriteLine(SvgText& svg, const FigureLine& line)
 
 void WriteLegend(SvgText& svg, const Figure& f)
 {
+    const double scale = f.legendScale;
     svg.Line("<rect x=\"" + Number(f.legendLeft) + "\" y=\"" + Number(f.legendTop) + "\" width=\"" +
              Number(f.legendWidth) + "\" height=\"" + Number(f.legendHeight) +
              "\" fill=\"#ffffff\" fill-opacity=\"0.85\" stroke=\"#999999\"/>");
-    double rowY = f.legendTop + kLegendInset + kLegendRow / 2;
+    double rowY = f.legendTop + (kLegendInset + kLegendRow / 2) * scale;
     for (const FigureLine& line : f.lines) {
-        const double sampleLeft = f.legendLeft + kLegendInset;
-        svg.Segment(sampleLeft, rowY, sampleLeft + kLegendSample, rowY, line.color, line.width + 1);
+        const double sampleLeft = f.legendLeft + kLegendInset * scale;
+        svg.Segment(sampleLeft, rowY, sampleLeft + kLegendSample * scale, rowY, line.color, (line.width + 1) * scale);
         if (line.markers)
-            svg.Dot(sampleLeft + kLegendSample / 2, rowY, line.color);
-        svg.Label(sampleLeft + kLegendSample + kLegendGap, rowY + kFontSize / 3, line.legend, "start", kFontSize);
-        rowY += kLegendRow;
+            svg.Dot(sampleLeft + kLegendSample * scale / 2, rowY, line.color, kMarkerRadius * scale);
+        svg.Label(sampleLeft + (kLegendSample + kLegendGap) * scale, rowY + kFontSize * scale / 3,
+                  f.shortLegend ? line.shortLegend : line.legend, "start", kFontSize * scale);
+        rowY += kLegendRow * scale;
     }
 }
 

@@ -97,11 +97,11 @@ void PaintAxes(QPainter& painter, const Figure& f)
     }
 }
 
-void PaintDot(QPainter& painter, double x, double y, const QColor& color)
+void PaintDot(QPainter& painter, double x, double y, const QColor& color, double radius = kMarkerRadius)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawEllipse(QPointF(x, y), kMarkerRadius, kMarkerRadius);
+    painter.drawEllipse(QPointF(x, y), radius, radius);
 }
 
 void PaintLine(QPainter& painter, const Figure& f, const FigureLine& line)
@@ -124,21 +124,23 @@ void PaintLine(QPainter& painter, const Figure& f, const FigureLine& line)
 
 void PaintLegend(QPainter& painter, const Figure& f)
 {
+    const double scale = f.legendScale;
     painter.setPen(QColor("#999999"));
     painter.setBrush(QColor(255, 255, 255, 217));
     painter.drawRect(QRectF(f.legendLeft, f.legendTop, f.legendWidth, f.legendHeight));
-    painter.setFont(Font(kFontSize));
-    double rowY = f.legendTop + kLegendInset + kLegendRow / 2;
+    painter.setFont(Font(kFontSize * scale));
+    double rowY = f.legendTop + (kLegendInset + kLegendRow / 2) * scale;
     for (const FigureLine& line : f.lines) {
         const QColor color(line.color);
-        const double sampleLeft = f.legendLeft + kLegendInset;
-        painter.setPen(QPen(color, line.width + 1));
-        painter.drawLine(QPointF(sampleLeft, rowY), QPointF(sampleLeft + kLegendSample, rowY));
+        const double sampleLeft = f.legendLeft + kLegendInset * scale;
+        painter.setPen(QPen(color, (line.width + 1) * scale));
+        painter.drawLine(QPointF(sampleLeft, rowY), QPointF(sampleLeft + kLegendSample * scale, rowY));
         if (line.markers)
-            PaintDot(painter, sampleLeft + kLegendSample / 2, rowY, color);
+            PaintDot(painter, sampleLeft + kLegendSample * scale / 2, rowY, color, kMarkerRadius * scale);
         painter.setPen(Qt::black);
-        Label(painter, sampleLeft + kLegendSample + kLegendGap, rowY + kFontSize / 3, line.legend, Qt::AlignLeft);
-        rowY += kLegendRow;
+        Label(painter, sampleLeft + (kLegendSample + kLegendGap) * scale, rowY + kFontSize * scale / 3,
+              f.shortLegend ? line.shortLegend : line.legend, Qt::AlignLeft);
+        rowY += kLegendRow * scale;
     }
 }
 

@@ -1,0 +1,83 @@
+#include "legend_placement.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Spots per row and per column of the grid tried after the edges.
+constexpr int kGridSteps = 5;
+
+bool Inside(const PlotBox& box, const PlotPoint& point)
+{
+    return point.x >= box.left && point.x <= box.right && point.y >= box.top && point.y <= box.bottom;
+}
+
+// Narrows [enter, leave] of the segment's parameter by one edge
+// (Liang-Barsky): the segment runs `delta` along an axis and starts `start`
+// past the edge (positive: inside).
+bool ClipEdge(double delta, double start, double& enter, double& leave)
+{
+    if (delta == 0)
+        return start >= 0;
+    const double t = -start / delta;
+    if (delta > 0)
+        enter = std::max(enter, t);
+    else
+        leave = std::min(leave, t);
+    return enter <= leave;
+}
+
+bool Crosses(const PlotBox& box, const PlotPoint& a, const PlotPoint& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    double enter = 0;
+    double leave = 1;
+    return ClipEdge(dx, a.x - box.left, enter, leave) && ClipEdge(-dx, box.right - a.x, enter, leave) &&
+           ClipEdge(dy, a.y - box.top, enter, leave) && ClipEdge(-dy, box.bottom - a.y, enter, leave);
+}
+
+}  // namespace
+
+std::size_t CoveredSegments(const PlotBox& box, const std::vector<const std::vector<PlotPoint>*>& lines)
+{
+    std::size_t covered = 0;
+    for (const std::vector<PlotPoint>* line : lines) {
+        if (line->size() == 1)
+            covered += Inside(box, line->front()) ? 1 : 0;
+        for (std::size_t i = 1; i < line->size(); ++i)
+            covered += Crosses(box, (*line)[i - 1], (*line)[i]) ? 1 : 0;
+    }
+    return covered;
+}
+
+PlotPoint PlaceLegend(const PlotBox& plot, double width, double height,
+                      const std::vector<const std::vector<PlotPoint>*>& lines, double margin)
+{
+    const double left = plot.left + margin;
+    const double top = plot.top + margin;
+    const double right = plot.right - margin - width;
+    const double bottom = plot.bottom - margin - height;
+    if (right < left || bottom < top)
+        return {left, top};
+    const double middle = (left + right) / 2;
+    // The corners and the middles of the top and bottom edges first, then
+    // a grid over the plot, row by row from the top.
+    std::vector<PlotPoint> spots {{left, top},     {right, top},  {left, bottom},
+                                  {right, bottom}, {middle, top}, {middle, bottom}};
+    for (int row = 0; row < kGridSteps; ++row)
+        for (int column = 0; column < kGridSteps; ++column)
+            spots.push_back(
+                {left + (right - left) * column / (kGridSteps - 1), top + (bottom - top) * row / (kGridSteps - 1)});
+    PlotPoint best = spots.front();
+    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    for (const PlotPoint& spot : spots) {
+        const std::size_t covered = CoveredSegments({spot.x, spot.y, spot.x + width, spot.y + height}, lines);
+        if (covered < fewest) {
+            fewest = covered;
+            best = spot;
+        }
+    }
+    return best;
+}
