@@ -25,7 +25,7 @@ SpectrumReading ReadOneThread(const std::string& bytes)
     spectrel::RangeFile file(read, spectrel::ByteOffset(0),
                              spectrel::ByteOffset(static_cast<spectrel::ByteOffset::Raw>(bytes.size())), "memory");
     CArchive ar(&file, CArchive::load, 64 * 1024);
-    return ReadSpectrumLines(ar, {kKeepEvery, kLossIntervals});
+    return ReadSpectrumLines(ar, {kKeepEvery, kLossIntervals, {}});
 }
 
 SpectrumReading ReadByRanges(const std::string& bytes, std::uint64_t rangeBytes, std::uint64_t* reported = nullptr)
