@@ -1,6 +1,7 @@
 #include "cstringarray.h"
 
 #include "exceptions.h"
+#include "framework/base/lines/line_end_scan.h"
 #include "framework/base/lines/memory_budget.h"
 
 #include <algorithm>
@@ -36,7 +37,8 @@ std::size_t MappedSize(std::size_t capacity)
 
 CStringArray::CStringArray(CStringArray&& other) noexcept
     : m_pBudget(other.m_pBudget), m_blocks(std::exchange(other.m_blocks, {})),
-      m_count(std::exchange(other.m_count, Count(0))), m_lastBlock(std::exchange(other.m_lastBlock, 0))
+      m_mappings(std::exchange(other.m_mappings, {})), m_count(std::exchange(other.m_count, Count(0))),
+      m_lastBlock(other.m_lastBlock.exchange(0, std::memory_order_relaxed))
 {
 }
 
@@ -46,8 +48,9 @@ CStringArray& CStringArray::operator=(CStringArray&& other) noexcept
         RemoveAll();
         m_pBudget = other.m_pBudget;
         m_blocks = std::exchange(other.m_blocks, {});
+        m_mappings = std::exchange(other.m_mappings, {});
         m_count = std::exchange(other.m_count, Count(0));
-        m_lastBlock = std::exchange(other.m_lastBlock, 0);
+        m_lastBlock.store(other.m_lastBlock.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
     }
     return *this;
 }
@@ -113,7 +116,7 @@ CStringArray::Index CStringArray::AddToNewBlock(std::string_view line)
     block.capacity = capacity;
     block.firstIndex = Index::End(m_count);
     try {
-        m_blocks.push_back(block);
+        m_blocks.push_back(std::move(block));
     } catch (const std::bad_alloc&) {
         FreeBlock(block.bytes, capacity);
         throw CMemoryException();
@@ -122,59 +125,138 @@ CStringArray::Index CStringArray::AddToNewBlock(std::string_view line)
     return NextIndex();
 }
 
-const CStringArray::Block& CStringArray::BlockOf(Index index) const
+std::size_t CStringArray::BlockOf(Index index) const
 {
     const auto holds = [this, index](std::size_t block) {
         return m_blocks[block].firstIndex <= index &&
                (block + 1 == m_blocks.size() || index < m_blocks[block + 1].firstIndex);
     };
-    if (m_lastBlock < m_blocks.size() && holds(m_lastBlock))
-        return m_blocks[m_lastBlock];
+    const std::size_t last = m_lastBlock.load(std::memory_order_relaxed);
+    if (last < m_blocks.size() && holds(last))
+        return last;
     // The last block whose first index is not above `index`.
     auto it = std::upper_bound(m_blocks.begin(), m_blocks.end(), index,
                                [](Index i, const Block& b) { return i < b.firstIndex; });
-    m_lastBlock = static_cast<std::size_t>(it - m_blocks.begin()) - 1;
-    return m_blocks[m_lastBlock];
+    const auto found = static_cast<std::size_t>(it - m_blocks.begin()) - 1;
+    m_lastBlock.store(found, std::memory_order_relaxed);
+    return found;
 }
 
 std::string_view CStringArray::ViewAt(Index index) const
 {
     if (index < Index(0) || index >= Index::End(m_count))
         throw CInvalidArgException();
-    const Block& block = BlockOf(index);
+    const Block& block = m_blocks[BlockOf(index)];
     const auto k = static_cast<std::size_t>((index - block.firstIndex).Get());
-    const std::uint32_t begin = k == 0 ? 0 : block.EndOf(k - 1);
-    return {block.bytes + begin, block.EndOf(k) - begin};
+    if (block.IsPlaced())
+        return PlacedLineAt(PlacedStart(block, k), block.placedEnd);
+    return DenseLine(block, k);
+}
+
+std::string_view CStringArray::PlacedLineAt(const char* p, const char* end)
+{
+    return {p, static_cast<std::size_t>(FindLineEnd(p, end) - p)};
+}
+
+const char* CStringArray::NextPlaced(const Block& block, const char* p)
+{
+    const char* const end = block.placedEnd;
+    // Past the line and its end (LF, CR LF or CR), then past the lines that
+    // are no entries: an entry follows, or the caller would not ask.
+    do {
+        p = FindLineEnd(p, end);
+        if (*p++ == '\r' && p != end && *p == '\n')
+            ++p;
+    } while (!block.skipped.empty() &&
+             std::string_view(p, static_cast<std::size_t>(end - p)).starts_with(block.skipped));
+    return p;
+}
+
+const char* CStringArray::PlacedStart(const Block& block, std::size_t k)
+{
+    const char* p = block.bytes + block.groupStarts[k / kGroupLines];
+    for (std::size_t i = k % kGroupLines; i > 0; --i)
+        p = NextPlaced(block, p);
+    return p;
+}
+
+char* CStringArray::MapBytes(std::size_t size)
+{
+    try {
+        m_mappings.reserve(m_mappings.size() + 1);
+    } catch (const std::bad_alloc&) {
+        throw CMemoryException();
+    }
+    char* bytes = AllocateBlock(std::max<std::size_t>(size, 1));
+    m_mappings.push_back({bytes, std::max<std::size_t>(size, 1)});
+    return bytes;
+}
+
+void CStringArray::AppendPlaced(PlacedLines&& lines)
+{
+    if (lines.count == Count(0))
+        return;
+    const std::size_t indexBytes = lines.groupStarts.capacity() * sizeof(std::uint32_t);
+    if (!m_pBudget->Take(indexBytes))
+        throw CMemoryException();
+    Block block;
+    block.bytes = const_cast<char*>(lines.begin);  // read only: nothing is added to a placed block
+    block.count = static_cast<std::size_t>(lines.count.Get());
+    block.firstIndex = Index::End(m_count);
+    block.placedEnd = lines.end;
+    block.skipped = lines.skipped;
+    block.groupStarts = std::move(lines.groupStarts);
+    try {
+        m_blocks.push_back(std::move(block));
+    } catch (const std::bad_alloc&) {
+        lines.groupStarts = std::move(block.groupStarts);
+        m_pBudget->Give(indexBytes);
+        throw CMemoryException();
+    }
+    m_count += lines.count;
 }
 
 void CStringArray::Append(CStringArray&& other)
 {
     try {
         m_blocks.reserve(m_blocks.size() + other.m_blocks.size());
+        m_mappings.reserve(m_mappings.size() + other.m_mappings.size());
     } catch (const std::bad_alloc&) {
         throw CMemoryException();
     }
     for (Block& block : other.m_blocks) {
         block.firstIndex = Index::End(m_count) + (block.firstIndex - Index(0));
-        m_blocks.push_back(block);
+        m_blocks.push_back(std::move(block));
     }
+    m_mappings.insert(m_mappings.end(), other.m_mappings.begin(), other.m_mappings.end());
     m_count += other.m_count;
     other.m_blocks.clear();
+    other.m_mappings.clear();
     other.m_count = Count(0);
 }
 
 void CStringArray::RemoveAll()
 {
-    for (Block& block : m_blocks)
-        FreeBlock(block.bytes, block.capacity);
+    for (Block& block : m_blocks) {
+        if (block.IsPlaced())
+            m_pBudget->Give(block.groupStarts.capacity() * sizeof(std::uint32_t));
+        else
+            FreeBlock(block.bytes, block.capacity);
+    }
+    for (const Mapping& mapping : m_mappings)
+        FreeBlock(mapping.bytes, mapping.size);
     m_blocks.clear();
+    m_mappings.clear();
     m_count = Count(0);
+    m_lastBlock.store(0, std::memory_order_relaxed);
 }
 
 std::size_t CStringArray::AllocatedBytes() const
 {
-    std::size_t total = m_blocks.capacity() * sizeof(Block);
+    std::size_t total = m_blocks.capacity() * sizeof(Block) + m_mappings.capacity() * sizeof(Mapping);
     for (const Block& block : m_blocks)
-        total += block.capacity;
+        total += block.capacity + block.groupStarts.capacity() * sizeof(std::uint32_t);
+    for (const Mapping& mapping : m_mappings)
+        total += mapping.size;
     return total;
 }
