@@ -4,6 +4,7 @@
 #include "placed_data_lines.h"
 
 #include "framework/base/exceptions.h"
+#include "framework/base/lines/chunk_runner.h"
 
 #include <optional>
 #include <vector>
@@ -38,14 +39,23 @@ void AppendDataLinesInParallel(const spectrel::FileSource& source, CStringArray&
                                         chunks[k].emplace(begin, k > 0);
                                     chunks[k]->Scan(readEnd, ended);
                                 });
-    spectrel::LineCount total;
+    std::vector<CStringArray::PlacedLines> placed;
+    placed.reserve(chunks.size());
+    std::vector<CStringArray::Index> firsts;
+    CStringArray::Index next = CStringArray::Index::End(lines.GetSize());
     for (std::optional<PlacedDataLines>& chunk : chunks) {
-        CStringArray::PlacedLines placed = chunk->Take();
-        total += placed.count;
-        if (total > room)
-            throw CMemoryException();
-        loaded.AppendPlaced(std::move(placed));
+        placed.push_back(chunk->Take());
+        firsts.push_back(next);
+        next += placed.back().count;
     }
+    if (next - CStringArray::Index::End(lines.GetSize()) > room)
+        throw CMemoryException();
+    // Groups that begin at multiples of their size wherever a chunk begins:
+    // the store's usual steps find each line at its group's start.
+    spectrel::RunChunks(placed.size(), how.threads,
+                        [&](std::size_t k) { CStringArray::AlignGroups(placed[k], firsts[k]); });
+    for (CStringArray::PlacedLines& chunk : placed)
+        loaded.AppendPlaced(std::move(chunk));
     lines.Append(std::move(loaded));
 }
 

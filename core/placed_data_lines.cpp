@@ -92,6 +92,7 @@ CStringArray::PlacedLines PlacedDataLines::Take()
     m_lines.skipped = kMarkerStart;
     const std::size_t groups = m_lines.groupStarts.size();
     // The last group holds kGroup - m_skip lines.
-    m_lines.count = spectrel::LineCount(static_cast<spectrel::LineCount::Raw>(groups == 0 ? 0 : groups * kGroup - m_skip));
+    m_lines.count =
+        spectrel::LineCount(static_cast<spectrel::LineCount::Raw>(groups == 0 ? 0 : groups * kGroup - m_skip));
     return std::move(m_lines);
 }

@@ -1,10 +1,14 @@
 #include "cstringarray.h"
 
 #include "exceptions.h"
+#include "framework/base/lines/lf_line_scan.h"
 #include "framework/base/lines/line_end_scan.h"
 #include "framework/base/lines/memory_budget.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +27,9 @@ constexpr std::size_t kBlockBytes = std::size_t {16} << 20;
 // with huge pages: far fewer page faults while a big file loads.
 constexpr std::size_t kHugePage = std::size_t {2} << 20;
 constexpr std::size_t kPage = 4096;
+// Placed lines passed over one by one rather than by the line scanner,
+// whose start costs more than a few lines do.
+constexpr std::size_t kLinesOneByOne = 32;
 
 std::size_t RoundUp(std::size_t size, std::size_t unit)
 {
@@ -153,31 +160,116 @@ std::string_view CStringArray::ViewAt(Index index) const
     return DenseLine(block, k);
 }
 
-std::string_view CStringArray::PlacedLineAt(const char* p, const char* end)
+const char* CStringArray::PlacedLineEnd(const char* p, const char* end)
 {
-    return {p, static_cast<std::size_t>(FindLineEnd(p, end) - p)};
+#if defined(__SSE2__)
+    // Most lines end within 32 bytes: those in one step, with the slack
+    // after the bytes read and ignored.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const auto marks = [lf, cr](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+    };
+    std::uint32_t mask = marks(p) | marks(p + 16) << 16;
+    const auto left = static_cast<std::size_t>(end - p);
+    if (left < 32)
+        mask &= (std::uint32_t {1} << left) - 1;
+    if (mask != 0)
+        return p + __builtin_ctz(mask);
+    if (left <= 32)
+        return end;
+    return FindLineEnd(p + 32, end);
+#else
+    return FindLineEnd(p, end);
+#endif
 }
 
-const char* CStringArray::NextPlaced(const Block& block, const char* p)
+std::string_view CStringArray::PlacedLineAt(const char* p, const char* end)
+{
+    return {p, static_cast<std::size_t>(PlacedLineEnd(p, end) - p)};
+}
+
+const char* CStringArray::EntryAfter(const Block& block, const char* lineEnd)
 {
     const char* const end = block.placedEnd;
-    // Past the line and its end (LF, CR LF or CR), then past the lines that
-    // are no entries: an entry follows, or the caller would not ask.
-    do {
-        p = FindLineEnd(p, end);
-        if (*p++ == '\r' && p != end && *p == '\n')
+    const std::string_view skipped = block.skipped;
+    // Past the line end (LF, CR LF or CR), and past the lines that are no
+    // entries: an entry follows, or the caller would not ask.
+    for (;;) {
+        const char* p = lineEnd + 1;
+        if (*lineEnd == '\r' && p != end && *p == '\n')
             ++p;
-    } while (!block.skipped.empty() &&
-             std::string_view(p, static_cast<std::size_t>(end - p)).starts_with(block.skipped));
+        if (skipped.empty() || *p != skipped.front() ||
+            !std::string_view(p, static_cast<std::size_t>(end - p)).starts_with(skipped))
+            return p;
+        lineEnd = PlacedLineEnd(p, end);
+    }
+}
+
+const char* CStringArray::PassPlaced(const Block& block, const char* p, std::size_t count)
+{
+    // A few lines one by one; more by counting their LFs many at a time
+    // (none of them holds the first byte of `skipped`, so each is an
+    // entry), and the line the count leaves one by one.
+    const char* const end = block.placedEnd;
+    const std::string_view skipped = block.skipped;
+    const char stop = skipped.empty() ? '\r' : skipped.front();
+    while (count > 0) {
+        if (count > kLinesOneByOne) {
+            LineScan scan {count, 0, nullptr, 0};
+            const char* next = ScanLfLines(p, end, stop, scan);
+            if (next != p) {
+                count = scan.skip;
+                // The scan ends at a line start, which may be no entry.
+                p = EntryAfter(block, next - 1);
+                continue;
+            }
+        }
+        // Past the entry at `p` and the lines after it that are none.
+        const char* lineEnd = PlacedLineEnd(p, end);
+        --count;
+        for (;;) {
+            p = lineEnd + 1;
+            if (*lineEnd == '\r' && p != end && *p == '\n')
+                ++p;
+            if (*p != stop || skipped.empty() ||
+                !std::string_view(p, static_cast<std::size_t>(end - p)).starts_with(skipped))
+                break;
+            lineEnd = PlacedLineEnd(p, end);
+        }
+    }
     return p;
 }
 
 const char* CStringArray::PlacedStart(const Block& block, std::size_t k)
 {
-    const char* p = block.bytes + block.groupStarts[k / kGroupLines];
-    for (std::size_t i = k % kGroupLines; i > 0; --i)
-        p = NextPlaced(block, p);
-    return p;
+    const char* start = block.bytes + block.groupStarts[GroupOf(block, k)];
+    const std::size_t passed = InGroup(block, k);
+    return passed == 0 ? start : PassPlaced(block, start, passed);
+}
+
+void CStringArray::AlignGroups(PlacedLines& lines, Index first)
+{
+    const auto count = static_cast<std::size_t>(lines.count.Get());
+    const auto misplaced = static_cast<std::size_t>(first.Get()) % kGroupLines;
+    if (count == 0 || misplaced == 0 || lines.headLines != 0)
+        return;
+    const std::size_t head = kGroupLines - misplaced;
+    Block view;
+    view.bytes = const_cast<char*>(lines.begin);
+    view.placedEnd = lines.end;
+    view.skipped = lines.skipped;
+    // Each group after the head starts `head` lines into a group as it was.
+    std::vector<std::uint32_t>& starts = lines.groupStarts;
+    std::size_t kept = 1;
+    for (std::size_t g = 0; g < starts.size() && head + g * kGroupLines < count; ++g)
+        ++kept;
+    starts.resize(std::min(kept, starts.size() + 1));
+    for (std::size_t g = starts.size() - 1; g >= 1; --g)
+        starts[g] = static_cast<std::uint32_t>(PassPlaced(view, view.bytes + starts[g - 1], head) - view.bytes);
+    lines.headLines = std::min(head, count);
 }
 
 char* CStringArray::MapBytes(std::size_t size)
@@ -206,6 +298,7 @@ void CStringArray::AppendPlaced(PlacedLines&& lines)
     block.placedEnd = lines.end;
     block.skipped = lines.skipped;
     block.groupStarts = std::move(lines.groupStarts);
+    block.headLines = lines.headLines;
     try {
         m_blocks.push_back(std::move(block));
     } catch (const std::bad_alloc&) {

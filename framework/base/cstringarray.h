@@ -70,22 +70,33 @@ public:
     void ForEachNth(Index first, Count step, Visit&& visit) const;
 
     // Placed lines hold one start offset per this many lines.
-    static constexpr std::size_t kGroupLines = 16;
+    static constexpr std::size_t kGroupLines = 8;
 
     // Lines that lie in place in bytes given by MapBytes, one line after the
     // other by the archive's line rule (LF, CR LF or a lone CR ends a line;
     // the last line may have no end; a lone CR as the very last byte gives
     // no line of its own), except that the lines that begin with `skipped`
     // are no entries. The entry g * kGroupLines starts at begin +
-    // groupStarts[g]; [begin, end) holds every entry whole and at most
-    // UINT32_MAX bytes.
+    // groupStarts[g], unless headLines is not 0: the first headLines
+    // entries (fewer than kGroupLines) then form a group of their own, at
+    // groupStarts[0], and the groups after them hold kGroupLines entries
+    // each. [begin, end) holds every entry whole and at most
+    // UINT32_MAX bytes, and kLineScanSlack (lf_line_scan.h) readable bytes
+    // follow it.
     struct PlacedLines {
         const char* begin = nullptr;
         const char* end = nullptr;
         std::string_view skipped;  // must stay valid while the list lives
         std::vector<std::uint32_t> groupStarts;
         Count count;
+        std::size_t headLines = 0;
     };
+
+    // Regroups placed lines that are to be the entries from `first` on, so
+    // that their groups begin at indexes that are multiples of kGroupLines:
+    // a step of such a multiple then finds each line at its group's start.
+    // Safe to run on several threads at once for different lines.
+    static void AlignGroups(PlacedLines& lines, Index first);
 
     // Maps `size` bytes for a bulk load to read into; they belong to the
     // list from now on, until it is emptied. Throws CMemoryException when
@@ -132,6 +143,7 @@ private:
         const char* placedEnd = nullptr;
         std::string_view skipped;
         std::vector<std::uint32_t> groupStarts;
+        std::size_t headLines = 0;
 
         bool IsPlaced() const { return placedEnd != nullptr; }
         std::uint32_t* Ends() const { return reinterpret_cast<std::uint32_t*>(bytes + capacity); }
@@ -179,11 +191,24 @@ private:
         const std::uint32_t begin = k == 0 ? 0 : block.EndOf(k - 1);
         return {block.bytes + begin, block.EndOf(k) - begin};
     }
-    // Placed lines: the line that starts at `p`, the start of the entry
-    // after it, and the entry k of a block.
+    // Placed lines: where the line that starts at `p` ends, the line
+    // itself, the start of the entry after the line that ends at
+    // `lineEnd`, the start of the entry `count` entries after the one at
+    // `p`, and the entry k of a block.
+    static const char* PlacedLineEnd(const char* p, const char* end);
     static std::string_view PlacedLineAt(const char* p, const char* end);
-    static const char* NextPlaced(const Block& block, const char* p);
+    static const char* EntryAfter(const Block& block, const char* lineEnd);
+    static const char* PassPlaced(const Block& block, const char* p, std::size_t count);
     static const char* PlacedStart(const Block& block, std::size_t k);
+    // The group of a block's entry k, and its place in that group.
+    static std::size_t GroupOf(const Block& block, std::size_t k)
+    {
+        return k < block.headLines ? 0 : (block.headLines != 0 ? 1 : 0) + (k - block.headLines) / kGroupLines;
+    }
+    static std::size_t InGroup(const Block& block, std::size_t k)
+    {
+        return k < block.headLines ? k : (k - block.headLines) % kGroupLines;
+    }
 
     Index AddToNewBlock(std::string_view line);
     std::size_t BlockOf(Index index) const;
@@ -223,19 +248,19 @@ void CStringArray::ForEachNth(Index first, Count step, Visit&& visit) const
             for (; k < block.count; k += stride)
                 visit(DenseLine(block, k));
         } else if (k < block.count) {
-            // Forward from one entry to the next within a group, from the
-            // group's start into another.
+            // From one entry to the next, or from the next one's group
+            // start where that passes over fewer lines.
             const char* p = PlacedStart(block, k);
             for (;;) {
-                visit(PlacedLineAt(p, block.placedEnd));
+                const char* lineEnd = PlacedLineEnd(p, block.placedEnd);
+                visit(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
                 const std::size_t next = k + stride;
                 if (next >= block.count)
                     break;
-                if (next / kGroupLines != k / kGroupLines)
+                if (GroupOf(block, next) != GroupOf(block, k) && InGroup(block, next) < stride)
                     p = PlacedStart(block, next);
                 else
-                    for (std::size_t i = k; i < next; ++i)
-                        p = NextPlaced(block, p);
+                    p = PassPlaced(block, EntryAfter(block, lineEnd), stride - 1);
                 k = next;
             }
             k += stride;

@@ -195,7 +195,7 @@ TEST_P(ParallelLoadTable, WalksEveryNthLineOfTheLoadedChunks)
             Lines all = {"added before"};
             all.insert(all.end(), expected.begin(), expected.end());
             ASSERT_EQ(ToLines(lines), all) << c.name;
-            for (const std::size_t step : {1u, 2u, 15u, 16u, 17u, 40u})
+            for (const std::size_t step : {1u, 2u, 7u, 8u, 15u, 16u, 17u, 40u})
                 for (const std::size_t first : {0u, 1u, 14u, 33u}) {
                     SCOPED_TRACE(std::string(c.name) + ", chunks of " + std::to_string(chunk) + ", from " +
                                  std::to_string(first) + " in steps of " + std::to_string(step));
