@@ -10,6 +10,7 @@
 #include "framework/base/lines/line_end_split.h"
 #include "framework/base/lines/load_file.h"
 #include "framework/base/lines/memory_budget.h"
+#include "framework/base/lines/positional_read.h"
 #include "framework/base/lines/thread_count.h"
 #include "failing_read.h"
 #include "faulty_file_system.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -210,6 +212,23 @@ INSTANTIATE_TEST_SUITE_P(Scanners, ParallelLoadTable, ::testing::ValuesIn(spectr
                          [](const ::testing::TestParamInfo<spectrel::LineScanner>& param) {
                              return std::string(spectrel::NameOf(param.param));
                          });
+
+// What the files of a load read from must outlive them: a LoadFile takes no
+// budget that ends with the call, and a RangeFile keeps its own copy of the
+// reading, so that one made from a reading that ends at once still reads.
+static_assert(std::is_constructible_v<spectrel::LoadFile, CFile&, const spectrel::MemoryBudget&>);
+static_assert(!std::is_constructible_v<spectrel::LoadFile, CFile&, spectrel::MemoryBudget&&>);
+static_assert(!std::is_constructible_v<spectrel::LoadFile, CFile&, const spectrel::MemoryBudget&&>);
+
+TEST(ParallelLoad, ARangeFileReadsThroughAReadingMadeForItAlone)
+{
+    const std::string bytes = "0123456789";
+    spectrel::RangeFile range(spectrel::ReadFromMemory(bytes), ByteOffset(2), ByteOffset(7), "/data/memory.asc");
+    char buffer[8] = {};
+    EXPECT_EQ(range.Read(buffer, sizeof buffer), 5u);
+    EXPECT_EQ(std::string(buffer, 5), "23456");
+    EXPECT_EQ(range.Read(buffer, sizeof buffer), 0u);
+}
 
 // Splits fall right after an LF, never inside CR LF, never before the
 // first split point, and a long line stays in one chunk.
