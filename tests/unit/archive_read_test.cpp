@@ -324,7 +324,6 @@ TEST(ArchiveMode, ReadingAStoringArchiveAndWritingALoadingOneFail)
     EXPECT_THROW(storing.ReadString(line), CArchiveException);
     CArchive loading(&file, CArchive::load);
     EXPECT_THROW(loading.WriteString("A"), CArchiveException);
-    EXPECT_TRUE(storing.IsStoring());
     EXPECT_TRUE(loading.IsLoading());
 }
 

@@ -12,6 +12,28 @@
 
 namespace spectrel {
 
+namespace {
+
+// The nominal chunk size for a file of `size` bytes: `chunkBytes`, or
+// about chunksPerThread chunks per thread.
+ByteCount ChunkSizeFor(ByteCount size, const ParallelLoad& how)
+{
+    if (how.chunkBytes > ByteCount(0))
+        return how.chunkBytes;
+    const auto chunks = static_cast<ByteCount::Raw>(std::max<std::size_t>(how.threads, 1) *
+                                                    std::max<std::size_t>(how.chunksPerThread, 1));
+    const ByteCount even((size.Get() + chunks - 1) / chunks);
+    return std::max(how.smallestChunk, std::min(how.largestChunk, even));
+}
+
+// Where chunk k goes in memory (InPlaceBytes).
+std::size_t InPlaceOffset(const std::vector<ByteOffset>& bounds, std::size_t k)
+{
+    return static_cast<std::size_t>(bounds[k].Get()) + k * kLineScanSlack;
+}
+
+}  // namespace
+
 ParallelLoad ParallelLoad::ForMachine()
 {
     ParallelLoad how;
@@ -31,24 +53,9 @@ std::optional<FileSource> RegularSourceOf(CArchive& ar)
     return FileSource {PreadFrom(file.Files(), file.m_hFile, file.GetFilePath()), ByteCount(size), file.GetFilePath()};
 }
 
-ByteCount ChunkSizeFor(ByteCount size, const ParallelLoad& how)
-{
-    if (how.chunkBytes > ByteCount(0))
-        return how.chunkBytes;
-    const auto chunks = static_cast<ByteCount::Raw>(std::max<std::size_t>(how.threads, 1) *
-                                                    std::max<std::size_t>(how.chunksPerThread, 1));
-    const ByteCount even((size.Get() + chunks - 1) / chunks);
-    return std::max(how.smallestChunk, std::min(how.largestChunk, even));
-}
-
 std::vector<ByteOffset> ChunkBoundsOf(const FileSource& source, ByteOffset firstSplit, const ParallelLoad& how)
 {
     return SplitAfterLineEnds(source.read, source.size, firstSplit, ChunkSizeFor(source.size, how));
-}
-
-std::size_t InPlaceOffset(const std::vector<ByteOffset>& bounds, std::size_t k)
-{
-    return static_cast<std::size_t>(bounds[k].Get()) + k * kLineScanSlack;
 }
 
 std::size_t InPlaceBytes(const std::vector<ByteOffset>& bounds)

@@ -58,8 +58,8 @@ std::optional<FileSource> RegularSourceOf(CArchive& ar);
 // the first split at or after `firstSplit`.
 std::vector<ByteOffset> ChunkBoundsOf(const FileSource& source, ByteOffset firstSplit, const ParallelLoad& how);
 
-// Reads each chunk k, [bounds[k], bounds[k + 1]), to InPlaceOffset(bounds,
-// k) bytes into `into`, on up to `how.threads` threads, in blocks of
+// Reads each chunk k, [bounds[k], bounds[k + 1]), into `into` at bounds[k]
+// + k * kLineScanSlack, on up to `how.threads` threads, in blocks of
 // how.bufferBytes, and after each block calls scan(k, begin, readEnd,
 // ended): `begin` the chunk's first byte in memory, [begin, readEnd) its
 // bytes read so far, `ended` whether that is the whole chunk (true on the
@@ -70,15 +70,9 @@ using BlockScan = std::function<void(std::size_t k, const char* begin, const cha
 void ReadChunksInPlace(const FileSource& source, const std::vector<ByteOffset>& bounds, const ParallelLoad& how,
                        char* into, const BlockScan& scan);
 
-// Where chunk k goes in memory: each chunk is followed by kLineScanSlack
+// The memory the chunks take so: each chunk is followed by kLineScanSlack
 // bytes of its own that no read fills, so that the scan of one chunk never
 // reads bytes that another thread is writing.
-std::size_t InPlaceOffset(const std::vector<ByteOffset>& bounds, std::size_t k);
-// The memory the chunks take so.
 std::size_t InPlaceBytes(const std::vector<ByteOffset>& bounds);
-
-// The nominal chunk size for a file of `size` bytes: `chunkBytes`, or
-// about chunksPerThread chunks per thread.
-ByteCount ChunkSizeFor(ByteCount size, const ParallelLoad& how);
 
 }  // namespace spectrel
