@@ -257,7 +257,10 @@ void CStringArray::ForEachNth(Index first, Count step, Visit&& visit) const
                 const std::size_t next = k + stride;
                 if (next >= block.count)
                     break;
-                if (GroupOf(block, next) != GroupOf(block, k) && InGroup(block, next) < stride)
+                const std::size_t passed = InGroup(block, next);
+                if (passed == 0)
+                    p = block.bytes + block.groupStarts[GroupOf(block, next)];
+                else if (GroupOf(block, next) != GroupOf(block, k) && passed < stride)
                     p = PlacedStart(block, next);
                 else
                     p = PassPlaced(block, EntryAfter(block, lineEnd), stride - 1);
