@@ -17,6 +17,7 @@ constexpr std::size_t kNoEnd = SIZE_MAX;
 PlacedDataLines::PlacedDataLines(const char* begin, bool afterMarker)
     : m_begin(begin), m_next(begin), m_afterMarker(afterMarker)
 {
+    m_lines.lfOnly = true;  // until a data line shows otherwise
 }
 
 void PlacedDataLines::NoteGroupStart(const char* p)
@@ -77,6 +78,9 @@ void PlacedDataLines::Scan(const char* readEnd, bool ended)
             p = readEnd;
             break;
         }
+        // A line end other than LF or CR LF, or a line with the marker's
+        // first byte, among the data lines.
+        m_lines.lfOnly = m_lines.lfOnly && !m_afterMarker;
         TakeLine(p, lineEnd);
         p = lineEnd + 1;
         if (*lineEnd == '\r' && *p == '\n')

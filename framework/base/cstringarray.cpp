@@ -208,8 +208,31 @@ const char* CStringArray::EntryAfter(const Block& block, const char* lineEnd)
     }
 }
 
+const char* CStringArray::PassLineFeeds(const char* p, std::size_t count)
+{
+#if defined(__SSE2__)
+    // 32 bytes per step; the slack after the bytes covers the last step.
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (;; p += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        auto marks = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf))) |
+                     static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lf))) << 16;
+        for (; marks != 0; marks &= marks - 1)
+            if (--count == 0)
+                return p + __builtin_ctz(marks) + 1;
+    }
+#else
+    for (;; ++p)
+        if (*p == '\n' && --count == 0)
+            return p + 1;
+#endif
+}
+
 const char* CStringArray::PassPlaced(const Block& block, const char* p, std::size_t count)
 {
+    if (block.lfOnly)
+        return count == 0 ? p : PassLineFeeds(p, count);
     // A few lines one by one; more by counting their LFs many at a time
     // (none of them holds the first byte of `skipped`, so each is an
     // entry), and the line the count leaves one by one.
@@ -261,6 +284,7 @@ void CStringArray::AlignGroups(PlacedLines& lines, Index first)
     view.bytes = const_cast<char*>(lines.begin);
     view.placedEnd = lines.end;
     view.skipped = lines.skipped;
+    view.lfOnly = lines.lfOnly;
     // Each group after the head starts `head` lines into a group as it was.
     std::vector<std::uint32_t>& starts = lines.groupStarts;
     std::size_t kept = 1;
@@ -299,6 +323,7 @@ void CStringArray::AppendPlaced(PlacedLines&& lines)
     block.skipped = lines.skipped;
     block.groupStarts = std::move(lines.groupStarts);
     block.headLines = lines.headLines;
+    block.lfOnly = lines.lfOnly;
     try {
         m_blocks.push_back(std::move(block));
     } catch (const std::bad_alloc&) {

@@ -90,6 +90,9 @@ public:
         std::vector<std::uint32_t> groupStarts;
         Count count;
         std::size_t headLines = 0;
+        // Whether every line from the first entry on ends with LF (or CR
+        // LF) and is an entry: lines are then passed over by their LFs alone.
+        bool lfOnly = false;
     };
 
     // Regroups placed lines that are to be the entries from `first` on, so
@@ -144,6 +147,7 @@ private:
         std::string_view skipped;
         std::vector<std::uint32_t> groupStarts;
         std::size_t headLines = 0;
+        bool lfOnly = false;
 
         bool IsPlaced() const { return placedEnd != nullptr; }
         std::uint32_t* Ends() const { return reinterpret_cast<std::uint32_t*>(bytes + capacity); }
@@ -199,6 +203,7 @@ private:
     static std::string_view PlacedLineAt(const char* p, const char* end);
     static const char* EntryAfter(const Block& block, const char* lineEnd);
     static const char* PassPlaced(const Block& block, const char* p, std::size_t count);
+    static const char* PassLineFeeds(const char* p, std::size_t count);
     static const char* PlacedStart(const Block& block, std::size_t k);
     // The group of a block's entry k, and its place in that group.
     static std::size_t GroupOf(const Block& block, std::size_t k)
@@ -262,6 +267,8 @@ void CStringArray::ForEachNth(Index first, Count step, Visit&& visit) const
                     p = block.bytes + block.groupStarts[GroupOf(block, next)];
                 else if (GroupOf(block, next) != GroupOf(block, k) && passed < stride)
                     p = PlacedStart(block, next);
+                else if (stride == 1)
+                    p = EntryAfter(block, lineEnd);
                 else
                     p = PassPlaced(block, EntryAfter(block, lineEnd), stride - 1);
                 k = next;
