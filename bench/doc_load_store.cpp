@@ -1,7 +1,8 @@
-// spectrel-bench-doc FILE OUTPUT: times the windowed program's open and save
-// transfer on FILE: the load into a CSpectrelDoc and the store of every 16th
-// data line to OUTPUT, both through the 4096-byte archive. OUTPUT is
-// removed afterwards. Prints one line: load and store wall times in seconds.
+// spectrel-bench-doc FILE OUTPUT [N]: times the windowed program's open and
+// save transfer on FILE: the load into a CSpectrelDoc and the store of every
+// N-th (default 16th) data line to OUTPUT, both through the 4096-byte
+// archive. OUTPUT is removed afterwards. Prints one line: load and store
+// wall times in seconds.
 
 #include "app/spectrel_doc.h"
 
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -20,13 +22,15 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "Usage: spectrel-bench-doc FILE OUTPUT\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "Usage: spectrel-bench-doc FILE OUTPUT [N]\n");
         return 2;
     }
     const CString output = argv[2];
     try {
         CSpectrelDoc document;
+        if (argc == 4)
+            document.m_nKeepEvery = std::atoi(argv[3]);
         auto start = std::chrono::steady_clock::now();
         document.OnOpenDocument(argv[1]);
         const double load = SecondsSince(start);

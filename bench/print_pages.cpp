@@ -1,11 +1,13 @@
 // Printing and previewing cost by document size: a 100-line and a
-// 46-million-line document (about 600,000 pages). "Preview" makes the
+// 46-million-line document (about 600,000 pages), and the spectrum file of
+// SPECTREL_BENCH_SPECTRUM as the program loads it. "Preview" makes the
 // preview window over the view and renders it once (the first pages
 // shown); "Print" prints pages 1-3, and "PrintLast" the last three pages,
 // into a PDF. Pages are drawn on demand and a page finds its lines by
 // index, so each should cost the same for both documents.
 
 #include "app/spectrel_doc.h"
+#include "spectrum_file.h"
 #include "spectrum_rows.h"
 #include "app/spectrel_view.h"
 #include "framework/ui/frames/create_context.h"
@@ -32,10 +34,14 @@ struct PrintFixture {
     std::unique_ptr<CSpectrelView> view;
     QPrinter printer {QPrinter::HighResolution};
 
+    // `rows` of -1: the lines of the spectrum file (spectrum_file.h).
     explicit PrintFixture(std::int64_t rows)
     {
-        AddSpectrumRows(document->m_dataLines, rows);
-        document->m_nLineCount = static_cast<int>(rows + 1);
+        if (rows >= 0)
+            AddSpectrumRows(document->m_dataLines, rows);
+        else
+            LoadSpectrumFile(*document);
+        document->m_nLineCount = static_cast<int>(document->m_dataLines.GetSize().Get() + 1);
         CCreateContext context;
         context.m_pCurrentDoc = document.get();
         view.reset(dynamic_cast<CSpectrelView*>(RUNTIME_CLASS(CSpectrelView)->CreateObject()));
@@ -114,9 +120,11 @@ void PrintLast(benchmark::State& state)
     PrintPages(state, true);
 }
 
-BENCHMARK(Preview)->Arg(100)->Arg(46'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Print)->Arg(100)->Arg(46'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(PrintLast)->Arg(100)->Arg(46'000'000)->Unit(benchmark::kMillisecond);
+// -1: the spectrum file, as the program loads it (an empty document where
+// SPECTREL_BENCH_SPECTRUM is unset).
+BENCHMARK(Preview)->Arg(100)->Arg(46'000'000)->Arg(-1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Print)->Arg(100)->Arg(46'000'000)->Arg(-1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintLast)->Arg(100)->Arg(46'000'000)->Arg(-1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

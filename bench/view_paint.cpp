@@ -1,4 +1,5 @@
 // Repaint cost of the data view: a 100-line and a 46-million-line document,
+// and the spectrum file of SPECTREL_BENCH_SPECTRUM as the program loads it,
 // each scrolled to its end and painted into an image of the same size. The
 // view draws only the rows that meet the painted area, so both should cost
 // about the same. Then 30 rows of which the first is 100 bytes to 100 MB
@@ -6,6 +7,7 @@
 // these too should cost about the same.
 
 #include "app/spectrel_doc.h"
+#include "spectrum_file.h"
 #include "spectrum_rows.h"
 #include "app/spectrel_view.h"
 #include "framework/ui/frames/create_context.h"
@@ -30,11 +32,15 @@ struct ViewFixture {
     std::unique_ptr<CSpectrelView> view;
     QImage image {kWidth, kHeight, QImage::Format_RGB32};
 
+    // `rows` of -1: the lines of the spectrum file (spectrum_file.h).
     explicit ViewFixture(std::int64_t rows, std::size_t firstRowBytes = 0)
     {
         if (firstRowBytes > 0)
             document->m_dataLines.Add(std::string(firstRowBytes, '7'));
-        AddSpectrumRows(document->m_dataLines, rows);
+        if (rows >= 0)
+            AddSpectrumRows(document->m_dataLines, rows);
+        else
+            LoadSpectrumFile(*document);
         document->m_nLineCount = static_cast<int>(document->m_dataLines.GetSize().Get() + 1);
         CCreateContext context;
         context.m_pCurrentDoc = document.get();
@@ -66,6 +72,10 @@ std::int64_t g_fixtureRows = -1;
 void RepaintAtEnd(benchmark::State& state)
 {
     const std::int64_t rows = state.range(0);
+    if (rows < 0 && !std::getenv(kSpectrumVariable)) {
+        state.SkipWithError("no spectrum file: set SPECTREL_BENCH_SPECTRUM");
+        return;
+    }
     if (g_fixtureRows != rows) {
         g_fixture.reset();
         g_fixture = std::make_unique<ViewFixture>(rows);
@@ -78,7 +88,8 @@ void RepaintAtEnd(benchmark::State& state)
     state.counters["extent_y"] = static_cast<double>(fixture->view->GetTotalSize().cy);
 }
 
-BENCHMARK(RepaintAtEnd)->Arg(100)->Arg(46'000'000)->Unit(benchmark::kMicrosecond);
+// -1: the spectrum file, as the program loads it.
+BENCHMARK(RepaintAtEnd)->Arg(100)->Arg(46'000'000)->Arg(-1)->Unit(benchmark::kMicrosecond);
 
 void RepaintWithALongRow(benchmark::State& state)
 {

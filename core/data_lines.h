@@ -2,6 +2,19 @@
 // The load rule, shared by the document and the batch converter: every line
 // after the first marker line that is not itself a marker line is a data
 // line, taken unchanged. Lines before the first marker are dropped.
+//
+// Which call to use:
+//  - keep the data lines (the document's load): LoadDataLines
+//    (parallel_data_lines.h), which reads a big regular file in place in
+//    parallel (AppendDataLinesInParallel) and anything else through
+//    AppendDataLines below;
+//  - convert (keep every N-th data line and write it): StoreEveryNthDataLine
+//    (store_rule.h), streaming through ForEachNthDataPiece below;
+//  - count the data lines: CountDataLines; find where they begin:
+//    PassFirstMarker;
+//  - look at each data line whole (the plot tool): ForEachDataLine or
+//    ForEachNthDataLine.
+// Every one of them is the same rule: ForEachNthDataPiece.
 
 #include "framework/base/lines/archive_lines.h"
 #include "framework/base/cstringarray.h"
@@ -10,7 +23,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <type_traits>
 
 // Where a scan of the load rule stands between lines: whether the first
 // marker line is behind it, and how many data lines it passes over before
@@ -38,75 +50,75 @@ template <class Visit>
 void ForEachNthDataPiece(CArchive& ar, spectrel::LineCount every, Visit&& visit, DataLineState& state)
 {
     using spectrel::LineCount;
-    using Visitor = std::remove_reference_t<Visit>;
     spectrel::ArchiveLines reader(ar);
-    const spectrel::ArchiveLines::LineTaker taker {every,
-                                                   [](void* context, const ScannedLine* lines, std::size_t count) {
-                                                       auto& visitor = *static_cast<Visitor*>(context);
-                                                       for (std::size_t i = 0; i < count; ++i)
-                                                           visitor(std::string_view(lines[i].begin, lines[i].length),
-                                                                   true, true);
-                                                   },
-                                                   &visit};
-    bool& afterMarker = state.afterMarker;
-    LineCount& skip = state.skip;
-    MarkerHead head;
-    enum class Fate { open, marker, dropped, kept };
-    Fate fate = Fate::open;
-    // Decides the fate of the line whose start `head` holds (or `start`,
-    // when the line's first piece shows it): called once per line.
-    auto decide = [&](std::string_view start) {
-        if (IsMarkerLine(start)) {
-            afterMarker = true;
-            return Fate::marker;
-        }
-        if (!afterMarker)
-            return Fate::dropped;
-        if (skip > LineCount(0)) {
-            --skip;
-            return Fate::dropped;
-        }
-        skip = every - LineCount(1);
-        return Fate::kept;
-    };
-    for (;;) {
-        if (afterMarker && state.stopAtMarker)
-            return;
-        if (!afterMarker)
-            reader.SkipLines(LineCount(INT64_MAX), kMarkerFirstByte);
-        else
-            reader.PassLines(skip, kMarkerFirstByte, &taker);
-        // The lines that the passing leaves, one by one.
-        const bool more = reader.ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
-            if (first && (last || piece.size() >= kMarkerStart.size())) [[likely]] {
-                fate = decide(piece);
-                if (fate == Fate::kept)
-                    visit(piece, true, last);
-            } else if (first || fate == Fate::open) {
-                // The line starts near the end of a fill: its first bytes
-                // are gathered until the marker test can answer.
-                if (first)
-                    head.Clear();
-                const std::string_view rest = piece.substr(head.Take(piece));
-                if (head.IsFull() || last) {
-                    fate = decide(head.View());
-                    if (fate == Fate::kept) {
-                        visit(head.View(), true, false);
-                        visit(rest, false, last);
-                    }
-                } else {
-                    fate = Fate::open;
-                }
-            } else if (fate == Fate::kept) {
-                visit(piece, false, last);
-            }
-            // Marker lines follow one another here; any other line ends the
-            // turn, and the passing goes on.
-            return fate == Fate::marker && !state.stopAtMarker;
-        });
-        if (!more)
-            return;
+    // A call of its own, as the scan's batches are, with the visitor in a
+    // register: inlined into the passing, the loop over them is slower.
+    const spectrel::ArchiveLines::LineTaker taker {
+        every, [&visit](const ScannedLine* lines, std::size_t count) __attribute__((noinline)) {Visit& visitor = visit;
+    for (const ScannedLine* line = lines; line != lines + count; ++line)
+        visitor(std::string_view(line->begin, line->length), true, true);
+}
+}
+;
+bool& afterMarker = state.afterMarker;
+LineCount& skip = state.skip;
+MarkerHead head;
+enum class Fate { open, marker, dropped, kept };
+Fate fate = Fate::open;
+// Decides the fate of the line whose start `head` holds (or `start`,
+// when the line's first piece shows it): called once per line.
+auto decide = [&](std::string_view start) {
+    if (IsMarkerLine(start)) {
+        afterMarker = true;
+        return Fate::marker;
     }
+    if (!afterMarker)
+        return Fate::dropped;
+    if (skip > LineCount(0)) {
+        --skip;
+        return Fate::dropped;
+    }
+    skip = every - LineCount(1);
+    return Fate::kept;
+};
+for (;;) {
+    if (afterMarker && state.stopAtMarker)
+        return;
+    if (!afterMarker)
+        reader.SkipLines(LineCount(INT64_MAX), kMarkerFirstByte);
+    else
+        reader.PassLines(skip, kMarkerFirstByte, taker);
+    // The lines that the passing leaves, one by one.
+    const bool more = reader.ForEachLinePiece([&](std::string_view piece, bool first, bool last) {
+        if (first && (last || piece.size() >= kMarkerStart.size())) [[likely]] {
+            fate = decide(piece);
+            if (fate == Fate::kept)
+                visit(piece, true, last);
+        } else if (first || fate == Fate::open) {
+            // The line starts near the end of a fill: its first bytes
+            // are gathered until the marker test can answer.
+            if (first)
+                head.Clear();
+            const std::string_view rest = piece.substr(head.Take(piece));
+            if (head.IsFull() || last) {
+                fate = decide(head.View());
+                if (fate == Fate::kept) {
+                    visit(head.View(), true, false);
+                    visit(rest, false, last);
+                }
+            } else {
+                fate = Fate::open;
+            }
+        } else if (fate == Fate::kept) {
+            visit(piece, false, last);
+        }
+        // Marker lines follow one another here; any other line ends the
+        // turn, and the passing goes on.
+        return fate == Fate::marker && !state.stopAtMarker;
+    });
+    if (!more)
+        return;
+}
 }
 
 // The same from the start of a file.

@@ -1,8 +1,13 @@
 #include "parallel_data_lines.h"
 
 #include "data_lines.h"
+#include "placed_data_lines.h"
 
 #include "framework/base/exceptions.h"
+#include "framework/base/lines/chunk_runner.h"
+
+#include <optional>
+#include <vector>
 
 std::optional<spectrel::ByteOffset> FirstSplitOf(const spectrel::FileSource& source, std::size_t bufferBytes)
 {
@@ -22,23 +27,36 @@ void AppendDataLinesInParallel(const spectrel::FileSource& source, CStringArray&
     const std::optional<spectrel::ByteOffset> firstSplit = FirstSplitOf(source, how.bufferBytes);
     if (!firstSplit)
         return;
-    std::vector<CStringArray> chunks = spectrel::ReadChunksInParallel(
-        source, *firstSplit, how,
-        [room](CArchive& chunk, std::size_t k, CStringArray& chunkLines) {
-            DataLineState state;
-            state.afterMarker = k > 0;
-            AppendDataLines(chunk, chunkLines, room, state);
-        },
-        lines.GetBudget());
-    spectrel::LineCount total;
-    for (const CStringArray& chunk : chunks)
-        total += chunk.GetSize();
-    if (total > room)
+    const std::vector<spectrel::ByteOffset> bounds = spectrel::ChunkBoundsOf(source, *firstSplit, how);
+    // The file's bytes go whole into the loaded list's memory, each chunk
+    // at its own place, and its data lines are found there.
+    CStringArray loaded(lines.GetBudget());
+    char* const bytes = loaded.MapBytes(spectrel::InPlaceBytes(bounds));
+    std::vector<std::optional<PlacedDataLines>> chunks(bounds.size() - 1);
+    spectrel::ReadChunksInPlace(source, bounds, how, bytes,
+                                [&chunks](std::size_t k, const char* begin, const char* readEnd, bool ended) {
+                                    if (!chunks[k])
+                                        chunks[k].emplace(begin, k > 0);
+                                    chunks[k]->Scan(readEnd, ended);
+                                });
+    std::vector<CStringArray::PlacedLines> placed;
+    placed.reserve(chunks.size());
+    std::vector<CStringArray::Index> firsts;
+    CStringArray::Index next = CStringArray::Index::End(lines.GetSize());
+    for (std::optional<PlacedDataLines>& chunk : chunks) {
+        placed.push_back(chunk->Take());
+        firsts.push_back(next);
+        next += placed.back().count;
+    }
+    if (next - CStringArray::Index::End(lines.GetSize()) > room)
         throw CMemoryException();
-    CStringArray joined(lines.GetBudget());
-    for (CStringArray& chunk : chunks)
-        joined.Append(std::move(chunk));
-    lines.Append(std::move(joined));
+    // Groups that begin at multiples of their size wherever a chunk begins:
+    // the store's usual steps find each line at its group's start.
+    spectrel::RunChunks(placed.size(), how.threads,
+                        [&](std::size_t k) { CStringArray::AlignGroups(placed[k], firsts[k]); });
+    for (CStringArray::PlacedLines& chunk : placed)
+        loaded.AppendPlaced(std::move(chunk));
+    lines.Append(std::move(loaded));
 }
 
 void LoadDataLines(CArchive& ar, CStringArray& lines, spectrel::LineCount room, const spectrel::ParallelLoad& how)

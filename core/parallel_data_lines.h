@@ -3,7 +3,10 @@
 // as AppendDataLines over a sequential archive, for every file. The file is
 // read up to the end of its first marker line, then split after line ends
 // from there on; the first chunk (from the file's start) takes the whole
-// rule, every later chunk starts after the marker line.
+// rule, every later chunk starts after the marker line. Each chunk is read
+// whole into the list's memory and its data lines are found where they lie
+// (placed_data_lines.h): the list holds the file's bytes and one offset per
+// CStringArray::kGroupLines lines.
 
 #include "framework/base/lines/archive.h"
 #include "framework/base/cstringarray.h"

@@ -18,12 +18,10 @@ spectrel::LineCount StoreInterval(int keepEvery)
 
 void StoreEveryNthLine(CArchive& out, const CStringArray& lines, int keepEvery)
 {
-    const CStringArray::Index end = CStringArray::Index::End(lines.GetSize());
     if (lines.IsEmpty())
         return;
-    const spectrel::LineCount step = StoreInterval(keepEvery);
-    for (CStringArray::Index i(0); i < end; i += step)
-        out.WriteLine(lines.ViewAt(i));
+    lines.ForEachNth(CStringArray::Index(0), StoreInterval(keepEvery),
+                     [&out](std::string_view line) { out.WriteLine(line); });
 }
 
 void StoreEveryNthDataLine(CArchive& in, CArchive& out, int keepEvery)

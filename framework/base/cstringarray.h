@@ -5,13 +5,23 @@
 // one 32-bit end offset in its block's index, so a list of 46 million short
 // lines takes little more memory than the bytes themselves. In a block the
 // bytes grow from its start and the index from its end, towards each other.
+//
+// A big file's load fills the list in bulk instead (AppendPlaced): its bytes
+// are read whole into memory of the list's (MapBytes), line ends and all,
+// and only every kGroupLines-th line's start is noted; a line is then found
+// by passing over the lines before it in its group.
+//
+// Reading (the sizes, ViewAt, GetAt, ForEachNth) is safe from several
+// threads at once while no thread changes the list.
 
 #include "counted_units.h"
 #include "cstring.h"
+#include "exceptions.h"
 #include "framework/base/lines/memory_budget.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -51,10 +61,57 @@ public:
     CString operator[](Index index) const { return GetAt(index); }
 
     // The entry's bytes, valid while the list lives and is not cleared.
-    std::string_view ViewAt(Index index) const { return ViewAt(index, m_lastBlock); }
-    // The same with the caller's own memory of where its last lookup ended:
-    // threads that each keep one may read the list at once.
+    std::string_view ViewAt(Index index) const;
+    // The same with the caller's own memory of where its last lookup ended
+    // (start it at 0): a thread that keeps its own does not share the
+    // list's, which is faster when several threads read one list at once.
     std::string_view ViewAt(Index index, std::size_t& lastBlock) const;
+
+    // Calls visit(std::string_view line) for the entries first, first +
+    // step, ... up to the end, in order (step at least 1): what ViewAt
+    // gives for each, without looking each one up.
+    template <class Visit>
+    void ForEachNth(Index first, Count step, Visit&& visit) const;
+
+    // Placed lines hold one start offset per this many lines.
+    static constexpr std::size_t kGroupLines = 8;
+
+    // Lines that lie in place in bytes given by MapBytes, one line after the
+    // other by the archive's line rule (LF, CR LF or a lone CR ends a line;
+    // the last line may have no end; a lone CR as the very last byte gives
+    // no line of its own), except that the lines that begin with `skipped`
+    // are no entries. The entry g * kGroupLines starts at begin +
+    // groupStarts[g], unless headLines is not 0: the first headLines
+    // entries (fewer than kGroupLines) then form a group of their own, at
+    // groupStarts[0], and the groups after them hold kGroupLines entries
+    // each. [begin, end) holds every entry whole and at most
+    // UINT32_MAX bytes, and kLineScanSlack (lf_line_scan.h) readable bytes
+    // follow it.
+    struct PlacedLines {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        std::string_view skipped;  // must stay valid while the list lives
+        std::vector<std::uint32_t> groupStarts;
+        Count count;
+        std::size_t headLines = 0;
+        // Whether every line from the first entry on ends with LF (or CR
+        // LF) and is an entry: lines are then passed over by their LFs alone.
+        bool lfOnly = false;
+    };
+
+    // Regroups placed lines that are to be the entries from `first` on, so
+    // that their groups begin at indexes that are multiples of kGroupLines:
+    // a step of such a multiple then finds each line at its group's start.
+    // Safe to run on several threads at once for different lines.
+    static void AlignGroups(PlacedLines& lines, Index first);
+
+    // Maps `size` bytes for a bulk load to read into; they belong to the
+    // list from now on, until it is emptied. Throws CMemoryException when
+    // the budget or the system has no room; the list is then unchanged.
+    char* MapBytes(std::size_t size);
+    // Appends the placed lines as entries, in their order. Throws
+    // CMemoryException when no memory is left; the list is then unchanged.
+    void AppendPlaced(PlacedLines&& lines);
 
     void RemoveAll();
     // Empties the list; its blocks are from now on taken from `budget`.
@@ -65,7 +122,7 @@ public:
     }
 
     // Moves the entries of `other` to the end of this list, in their order,
-    // without copying their bytes: the blocks change hands. `other` is left
+    // without copying their bytes: the blocks and mapped bytes change hands. `other` is left
     // empty. Throws CMemoryException when no memory is left; both lists are
     // then unchanged.
     void Append(CStringArray&& other);
@@ -80,16 +137,26 @@ public:
     // bytes; beyond it Add throws CMemoryException.
 
 private:
+    // A block of added lines, or of placed lines (capacity 0: the bytes are
+    // a mapping's, and nothing more fits).
     struct Block {
         char* bytes = nullptr;
         std::size_t capacity = 0;  // a multiple of 4
         std::size_t used = 0;      // bytes of lines from the start
         std::size_t count = 0;     // lines, whose end offsets are stored
         Index firstIndex;          // backwards from the block's end
+        // Placed lines only: where the bytes end, which lines are no
+        // entries, and the starts of the groups.
+        const char* placedEnd = nullptr;
+        std::string_view skipped;
+        std::vector<std::uint32_t> groupStarts;
+        std::size_t headLines = 0;
+        bool lfOnly = false;
 
+        bool IsPlaced() const { return placedEnd != nullptr; }
         std::uint32_t* Ends() const { return reinterpret_cast<std::uint32_t*>(bytes + capacity); }
         std::uint32_t EndOf(std::size_t k) const { return Ends()[-1 - static_cast<std::ptrdiff_t>(k)]; }
-        bool Fits(std::size_t length) const { return capacity - used - 4 * count >= length + 4; }
+        bool Fits(std::size_t length) const { return used + 4 * count + length + 4 <= capacity; }
         // The fields are read once, before the copy: the compiler must
         // otherwise assume that the copied bytes may overwrite them.
         void Append(std::string_view line)
@@ -126,15 +193,99 @@ private:
         ++m_count;
         return added;
     }
+    // An added line's bytes.
+    static std::string_view DenseLine(const Block& block, std::size_t k)
+    {
+        const std::uint32_t begin = k == 0 ? 0 : block.EndOf(k - 1);
+        return {block.bytes + begin, block.EndOf(k) - begin};
+    }
+    // Placed lines: where the line that starts at `p` ends, the line
+    // itself, the start of the entry after the line that ends at
+    // `lineEnd`, the start of the entry `count` entries after the one at
+    // `p`, and the entry k of a block.
+    static const char* PlacedLineEnd(const char* p, const char* end);
+    static std::string_view PlacedLineAt(const char* p, const char* end);
+    static const char* EntryAfter(const Block& block, const char* lineEnd);
+    static const char* PassPlaced(const Block& block, const char* p, std::size_t count);
+    static const char* PassLineFeeds(const char* p, std::size_t count);
+    static const char* PlacedStart(const Block& block, std::size_t k);
+    // The group of a block's entry k, and its place in that group.
+    static std::size_t GroupOf(const Block& block, std::size_t k)
+    {
+        return k < block.headLines ? 0 : (block.headLines != 0 ? 1 : 0) + (k - block.headLines) / kGroupLines;
+    }
+    static std::size_t InGroup(const Block& block, std::size_t k)
+    {
+        return k < block.headLines ? k : (k - block.headLines) % kGroupLines;
+    }
+
     Index AddToNewBlock(std::string_view line);
-    const Block& BlockOf(Index index, std::size_t& lastBlock) const;
+    std::size_t BlockOf(Index index, std::size_t& lastBlock) const;
     char* AllocateBlock(std::size_t capacity);
     void FreeBlock(char* bytes, std::size_t capacity);
     // Maps a block of `capacity` bytes; null when the system has none.
     static char* MapBlock(std::size_t capacity);
 
+    struct Mapping {
+        char* bytes;
+        std::size_t size;
+    };
+
     spectrel::MemoryBudget* m_pBudget;
     std::vector<Block> m_blocks;
+    std::vector<Mapping> m_mappings;  // the bytes of placed lines
     Count m_count;
-    mutable std::size_t m_lastBlock = 0;  // where the last lookup ended: lines are read in order
+    // Where the last lookup ended, as a hint: lines are mostly read in
+    // order. Atomic so that readers on several threads may each leave it.
+    mutable std::atomic<std::size_t> m_lastBlock = 0;
 };
+
+template <class Visit>
+void CStringArray::ForEachNth(Index first, Count step, Visit&& visit) const
+{
+    if (first < Index(0) || step < Count(1))
+        throw CInvalidArgException();
+    const Index end = Index::End(m_count);
+    if (first >= end)
+        return;
+    std::size_t hint = 0;
+    std::size_t b = BlockOf(first, hint);
+    auto k = static_cast<std::size_t>((first - m_blocks[b].firstIndex).Get());
+    const auto stride = static_cast<std::size_t>(step.Get());
+    while (b < m_blocks.size()) {
+        const Block& block = m_blocks[b];
+        if (!block.IsPlaced()) {
+            for (; k < block.count; k += stride)
+                visit(DenseLine(block, k));
+        } else if (k < block.count) {
+            // From one entry to the next, or from the next one's group
+            // start where that passes over fewer lines.
+            const char* p = PlacedStart(block, k);
+            for (;;) {
+                const char* lineEnd = PlacedLineEnd(p, block.placedEnd);
+                visit(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
+                const std::size_t next = k + stride;
+                if (next >= block.count)
+                    break;
+                const std::size_t passed = InGroup(block, next);
+                if (passed == 0)
+                    p = block.bytes + block.groupStarts[GroupOf(block, next)];
+                else if (GroupOf(block, next) != GroupOf(block, k) && passed < stride)
+                    p = PlacedStart(block, next);
+                else if (stride == 1)
+                    p = EntryAfter(block, lineEnd);
+                else
+                    p = PassPlaced(block, EntryAfter(block, lineEnd), stride - 1);
+                k = next;
+            }
+            k += stride;
+        }
+        // On into the next block, by as far as the step goes past this one.
+        k -= block.count;
+        ++b;
+        while (b < m_blocks.size() && k >= m_blocks[b].count) {
+            k -= m_blocks[b].count;
+            ++b;
+        }
+    }
+}

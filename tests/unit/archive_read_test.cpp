@@ -134,16 +134,14 @@ Lines TakeEvery(CArchive& ar, std::size_t every, char stop)
 {
     Lines taken;
     auto record = [&taken](std::string_view line) { taken.emplace_back(line); };
-    const spectrel::ArchiveLines::LineTaker taker {
-        spectrel::LineCount(static_cast<std::int64_t>(every)),
-        [](void* context, const ScannedLine* lines, std::size_t count) {
-            for (std::size_t i = 0; i < count; ++i)
-                (*static_cast<decltype(record)*>(context))(std::string_view(lines[i].begin, lines[i].length));
-        },
-        &record};
+    const spectrel::ArchiveLines::LineTaker taker {spectrel::LineCount(static_cast<std::int64_t>(every)),
+                                                   [&record](const ScannedLine* lines, std::size_t count) {
+                                                       for (std::size_t i = 0; i < count; ++i)
+                                                           record(std::string_view(lines[i].begin, lines[i].length));
+                                                   }};
     spectrel::LineCount skip;
     for (;;) {
-        spectrel::ArchiveLines(ar).PassLines(skip, stop, &taker);
+        spectrel::ArchiveLines(ar).PassLines(skip, stop, taker);
         std::string_view line;
         if (!ar.ReadString(line))
             return taken;
@@ -326,7 +324,6 @@ TEST(ArchiveMode, ReadingAStoringArchiveAndWritingALoadingOneFail)
     EXPECT_THROW(storing.ReadString(line), CArchiveException);
     CArchive loading(&file, CArchive::load);
     EXPECT_THROW(loading.WriteString("A"), CArchiveException);
-    EXPECT_TRUE(storing.IsStoring());
     EXPECT_TRUE(loading.IsLoading());
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 using spectrel::LineCount;
 using spectrel::LineIndex;
+using Lines = std::vector<std::string>;
 
 std::string LineFor(LineIndex at)
 {
@@ -140,6 +141,68 @@ TEST(CStringArray, MoveGivesTheTargetsBlocksBack)
         EXPECT_EQ(moved.ViewAt(LineIndex(0)), "new");
     }
     EXPECT_EQ(budget.Taken(), 0u);
+}
+
+// Lines placed in bytes of the list's own: every line end, the lines that
+// are no entries, the last line without an end; entries added before and
+// after; the bytes and the index go back to the budget with the list.
+TEST(CStringArray, PlacedLinesAreFoundWhereTheyLie)
+{
+    const std::string bytes = "a\r\n#SKIP me\n\nbb\rccc\r\n#SKIP\r#SKIP\n" + std::string(3, '\0') + "\nlast";
+    const Lines expected = {"added", "a", "", "bb", "ccc", std::string(3, '\0'), "last", "after"};
+    spectrel::MemoryBudget budget(SIZE_MAX);
+    {
+        CStringArray list(budget);
+        list.Add("added");
+        char* into = list.MapBytes(bytes.size() + 64);
+        bytes.copy(into, bytes.size());
+        CStringArray::PlacedLines placed;
+        placed.begin = into;
+        placed.end = into + bytes.size();
+        placed.skipped = "#SKIP";
+        placed.groupStarts = {0};  // one group: every line is found from the first
+        placed.count = LineCount(6);
+        list.AppendPlaced(std::move(placed));
+        list.Add("after");
+        ASSERT_EQ(list.GetSize(), LineCount(static_cast<std::int64_t>(expected.size())));
+        for (LineIndex i(0); i < LineIndex::End(list.GetSize()); ++i)
+            EXPECT_EQ(list.ViewAt(i), expected[static_cast<std::size_t>(i.Get())]) << i;
+        for (std::int64_t step = 1; step <= 9; ++step) {
+            Lines walked;
+            list.ForEachNth(LineIndex(1), LineCount(step),
+                            [&walked](std::string_view line) { walked.emplace_back(line); });
+            Lines wanted;
+            for (std::size_t i = 1; i < expected.size(); i += static_cast<std::size_t>(step))
+                wanted.push_back(expected[i]);
+            EXPECT_EQ(walked, wanted) << "steps of " << step;
+        }
+        EXPECT_GT(budget.Taken(), bytes.size());
+    }
+    EXPECT_EQ(budget.Taken(), 0u);
+}
+
+// Readers on several threads at once, each in an order of its own, while
+// nothing changes the list (a ThreadSanitizer build checks that reading
+// leaves no race behind).
+TEST(CStringArray, ReadsFromSeveralThreadsAtOnce)
+{
+    CStringArray list;
+    const LineCount count(400'000);  // several blocks
+    for (LineIndex i(0); i < LineIndex::End(count); ++i)
+        list.Add(LineFor(i));
+    std::atomic<int> wrong {0};
+    {
+        std::vector<std::jthread> readers;
+        for (std::int64_t t = 0; t < 4; ++t)
+            readers.emplace_back([&list, &wrong, count, t] {
+                for (std::int64_t k = 0; k < 20'000; ++k) {
+                    const LineIndex i((k * 7919 + t * 104'729) % count.Get());
+                    if (list.ViewAt(i) != LineFor(i))
+                        ++wrong;
+                }
+            });
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

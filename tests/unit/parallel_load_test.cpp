@@ -10,9 +10,11 @@
 #include "framework/base/lines/line_end_split.h"
 #include "framework/base/lines/load_file.h"
 #include "framework/base/lines/memory_budget.h"
+#include "framework/base/lines/positional_read.h"
 #include "framework/base/lines/thread_count.h"
 #include "failing_read.h"
 #include "faulty_file_system.h"
+#include "scanner_under_test.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -122,9 +125,35 @@ Lines ParallelLines(const std::string& input, const spectrel::ParallelLoad& how)
     return ToLines(lines);
 }
 
+// Lines first, first + step, ... as ForEachNth walks them.
+Lines EveryNth(const CStringArray& list, std::int64_t first, std::int64_t step)
+{
+    Lines lines;
+    list.ForEachNth(CStringArray::Index(first), LineCount(step),
+                    [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+Lines Nth(const Lines& all, std::size_t first, std::size_t step)
+{
+    Lines lines;
+    for (std::size_t i = first; i < all.size(); i += step)
+        lines.push_back(all[i]);
+    return lines;
+}
+
+// Each table runs once per line scanner.
+class ParallelLoadTable : public ::testing::TestWithParam<spectrel::LineScanner> {
+protected:
+    void SetUp() override { m_scanner.Use(GetParam()); }
+
+private:
+    ScannerUnderTest m_scanner;
+};
+
 }  // namespace
 
-TEST(ParallelLoad, GivesTheSequentialLinesForEveryChunkingAndThreadCount)
+TEST_P(ParallelLoadTable, GivesTheSequentialLinesForEveryChunkingAndThreadCount)
 {
     const std::int64_t chunkSizes[] = {1, 2, 3, 5, 8, 64, 1000};
     const std::size_t bufferSizes[] = {1, 3, 4096};
@@ -144,7 +173,7 @@ TEST(ParallelLoad, GivesTheSequentialLinesForEveryChunkingAndThreadCount)
 
 // The mixed input split into chunks of 1 to 60 bytes: every byte of it is
 // at a chunk edge in some run.
-TEST(ParallelLoad, GivesTheSequentialLinesWithEveryByteAtAChunkEdge)
+TEST_P(ParallelLoadTable, GivesTheSequentialLinesWithEveryByteAtAChunkEdge)
 {
     const std::string input = MixedInput();
     const Lines expected = SequentialLines(input);
@@ -153,6 +182,52 @@ TEST(ParallelLoad, GivesTheSequentialLinesWithEveryByteAtAChunkEdge)
         SCOPED_TRACE(chunk);
         ASSERT_EQ(ParallelLines(input, Split(static_cast<std::size_t>(1 + chunk % 8), chunk, 64)), expected);
     }
+}
+
+// The lines found in place are walked in steps as they are looked up one
+// by one, from any first line, across chunks and the lines they drop.
+TEST_P(ParallelLoadTable, WalksEveryNthLineOfTheLoadedChunks)
+{
+    for (const LoadCase& c : Cases()) {
+        const Lines expected = SequentialLines(c.input);
+        for (const std::int64_t chunk : {std::int64_t {5}, std::int64_t {64}, std::int64_t {1000}}) {
+            CStringArray lines;
+            lines.Add("added before");
+            AppendDataLinesInParallel(MemorySource(c.input), lines, kNoLimit, Split(3, chunk, 7));
+            Lines all = {"added before"};
+            all.insert(all.end(), expected.begin(), expected.end());
+            ASSERT_EQ(ToLines(lines), all) << c.name;
+            for (const std::size_t step : {1u, 2u, 7u, 8u, 15u, 16u, 17u, 40u})
+                for (const std::size_t first : {0u, 1u, 14u, 33u}) {
+                    SCOPED_TRACE(std::string(c.name) + ", chunks of " + std::to_string(chunk) + ", from " +
+                                 std::to_string(first) + " in steps of " + std::to_string(step));
+                    ASSERT_EQ(EveryNth(lines, static_cast<std::int64_t>(first), static_cast<std::int64_t>(step)),
+                              Nth(all, first, step));
+                }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scanners, ParallelLoadTable, ::testing::ValuesIn(spectrel::kLineScanners),
+                         [](const ::testing::TestParamInfo<spectrel::LineScanner>& param) {
+                             return std::string(spectrel::NameOf(param.param));
+                         });
+
+// What the files of a load read from must outlive them: a LoadFile takes no
+// budget that ends with the call, and a RangeFile keeps its own copy of the
+// reading, so that one made from a reading that ends at once still reads.
+static_assert(std::is_constructible_v<spectrel::LoadFile, CFile&, const spectrel::MemoryBudget&>);
+static_assert(!std::is_constructible_v<spectrel::LoadFile, CFile&, spectrel::MemoryBudget&&>);
+static_assert(!std::is_constructible_v<spectrel::LoadFile, CFile&, const spectrel::MemoryBudget&&>);
+
+TEST(ParallelLoad, ARangeFileReadsThroughAReadingMadeForItAlone)
+{
+    const std::string bytes = "0123456789";
+    spectrel::RangeFile range(spectrel::ReadFromMemory(bytes), ByteOffset(2), ByteOffset(7), "/data/memory.asc");
+    char buffer[8] = {};
+    EXPECT_EQ(range.Read(buffer, sizeof buffer), 5u);
+    EXPECT_EQ(std::string(buffer, 5), "23456");
+    EXPECT_EQ(range.Read(buffer, sizeof buffer), 0u);
 }
 
 // Splits fall right after an LF, never inside CR LF, never before the

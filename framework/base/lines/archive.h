@@ -51,7 +51,6 @@ public:
     bool IsLoading() const { return m_mode == load; }
     // The budget that what the archive loads is held within.
     spectrel::MemoryBudget& GetMemoryBudget() const { return m_budget; }
-    bool IsStoring() const { return m_mode == store; }
     CFile* GetFile() const { return m_file; }
 
     // The next line, without its line end; false when no line is left (the
@@ -95,7 +94,6 @@ public:
     // Storing: writes out the bytes still held in the buffer. The output is
     // complete in the file only after this. Loading: ends the reading.
     void Close();
-    void Flush();
 
 private:
     friend class spectrel::ArchiveLines;
@@ -110,6 +108,8 @@ private:
     Step Advance();
     Step AdvanceSlowly();
     bool Fill();
+    // Storing: writes the buffer's bytes to the file.
+    void Flush();
     void WriteAndFlush(std::string_view text);
     // Appends to the joined line; CMemoryException beyond the budget's limit.
     void GrowCarry(std::string_view piece);

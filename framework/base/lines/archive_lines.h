@@ -79,17 +79,73 @@ public:
     // (line), or at the end of the input (end). Lines handed over are
     // valid only during the call.
     enum class Pass { done, stop, line, end };
+    // Every `every`-th line, as take(const ScannedLine* lines, std::size_t
+    // count): the lines in file order, a batch at a time.
+    template <class Take>
     struct LineTaker {
         LineCount every;
-        // The lines, in file order, a batch at a time.
-        void (*take)(void* context, const ScannedLine* lines, std::size_t count);
-        void* context;
+        Take take;
     };
-    Pass PassLines(LineCount& skip, char stop, const LineTaker* taker);
+    template <class Take>
+    Pass PassLines(LineCount& skip, char stop, const LineTaker<Take>& taker)
+    {
+        return PassWith(skip, stop, &taker);
+    }
+    Pass PassLines(LineCount& skip, char stop)
+    {
+        return PassWith(skip, stop, static_cast<const LineTaker<NoTake>*>(nullptr));
+    }
 
 private:
+    struct NoTake {
+        void operator()(const ScannedLine*, std::size_t) const {}
+    };
+    // PassLines, with no taker when `taker` is null.
+    template <class Take>
+    Pass PassWith(LineCount& skip, char stop, const LineTaker<Take>* taker);
+
     CArchive& m_ar;
 };
+
+template <class Take>
+ArchiveLines::Pass ArchiveLines::PassWith(LineCount& skip, char stop, const LineTaker<Take>* taker)
+{
+    CArchive& ar = m_ar;
+    ar.CheckMode(CArchive::load);
+    const LineCount none(0);
+    while (skip > none || taker) {
+        switch (ar.Advance()) {
+        case CArchive::Step::ready: break;
+        case CArchive::Step::again: continue;
+        case CArchive::Step::emptyLine:
+            if (skip > none) {
+                --skip;
+            } else {
+                const ScannedLine empty {ar.m_pos, 0};
+                taker->take(&empty, 1);
+                skip = taker->every - LineCount(1);
+            }
+            continue;
+        case CArchive::Step::lastLine:  // never between lines: nothing is carried there
+        case CArchive::Step::end: return Pass::end;
+        }
+        // Between lines nothing is carried: the read position starts a line.
+        if (*ar.m_pos == stop)
+            return Pass::stop;
+        ScannedLine taken[LineScan::kRoom];
+        // The scanner counts in raw sizes; both counts are never negative.
+        LineScan scan {static_cast<std::size_t>(skip.Get()), taker ? static_cast<std::size_t>(taker->every.Get()) : 0,
+                       taken, 0};
+        const char* next = ScanLfLines(ar.m_pos, ar.m_end, stop, scan);
+        skip = LineCount(static_cast<LineCount::Raw>(scan.skip));
+        if (scan.takenCount != 0)
+            taker->take(taken, scan.takenCount);
+        if (next == ar.m_pos)
+            return Pass::line;
+        ar.m_pos = next;
+    }
+    return Pass::done;
+}
 
 template <class Visit>
 bool ArchiveLines::ForEachLine(Visit&& visit)

@@ -18,6 +18,8 @@ public:
     // `file` must be open and outlive this, and `budget` too; failures name
     // the file's path.
     explicit LoadFile(CFile& file, const MemoryBudget& budget = MachineMemoryBudget());
+    // The budget is held by reference: never one that ends with the call.
+    LoadFile(CFile& file, const MemoryBudget&& budget) = delete;
 
     // Reads the first byte; false when the file has none.
     bool HasBytes();

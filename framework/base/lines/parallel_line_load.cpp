@@ -1,13 +1,38 @@
 #include "parallel_line_load.h"
 
 #include "chunk_runner.h"
+#include "lf_line_scan.h"
 #include "line_end_split.h"
 #include "load_file.h"
 #include "thread_count.h"
 
+#include "framework/base/exceptions.h"
+
 #include <algorithm>
 
 namespace spectrel {
+
+namespace {
+
+// The nominal chunk size for a file of `size` bytes: `chunkBytes`, or
+// about chunksPerThread chunks per thread.
+ByteCount ChunkSizeFor(ByteCount size, const ParallelLoad& how)
+{
+    if (how.chunkBytes > ByteCount(0))
+        return how.chunkBytes;
+    const auto chunks = static_cast<ByteCount::Raw>(std::max<std::size_t>(how.threads, 1) *
+                                                    std::max<std::size_t>(how.chunksPerThread, 1));
+    const ByteCount even((size.Get() + chunks - 1) / chunks);
+    return std::max(how.smallestChunk, std::min(how.largestChunk, even));
+}
+
+// Where chunk k goes in memory (InPlaceBytes).
+std::size_t InPlaceOffset(const std::vector<ByteOffset>& bounds, std::size_t k)
+{
+    return static_cast<std::size_t>(bounds[k].Get()) + k * kLineScanSlack;
+}
+
+}  // namespace
 
 ParallelLoad ParallelLoad::ForMachine()
 {
@@ -28,30 +53,34 @@ std::optional<FileSource> RegularSourceOf(CArchive& ar)
     return FileSource {PreadFrom(file.Files(), file.m_hFile, file.GetFilePath()), ByteCount(size), file.GetFilePath()};
 }
 
-ByteCount ChunkSizeFor(ByteCount size, const ParallelLoad& how)
+std::vector<ByteOffset> ChunkBoundsOf(const FileSource& source, ByteOffset firstSplit, const ParallelLoad& how)
 {
-    if (how.chunkBytes > ByteCount(0))
-        return how.chunkBytes;
-    const auto threads = static_cast<ByteCount::Raw>(std::max<std::size_t>(how.threads, 1));
-    return std::max(how.smallestChunk, ByteCount((size.Get() + threads - 1) / threads));
+    return SplitAfterLineEnds(source.read, source.size, firstSplit, ChunkSizeFor(source.size, how));
 }
 
-std::vector<CStringArray> ReadChunksInParallel(const FileSource& source, ByteOffset firstSplit, const ParallelLoad& how,
-                                               const ChunkScan& scan, MemoryBudget& budget)
+std::size_t InPlaceBytes(const std::vector<ByteOffset>& bounds)
 {
-    const std::vector<ByteOffset> bounds =
-        SplitAfterLineEnds(source.read, source.size, firstSplit, ChunkSizeFor(source.size, how));
-    const std::size_t count = bounds.size() - 1;
-    std::vector<CStringArray> lists;
-    lists.reserve(count);
-    for (std::size_t k = 0; k < count; ++k)
-        lists.emplace_back(budget);
-    RunChunks(count, how.threads, [&](std::size_t k) {
-        RangeFile chunk(source.read, bounds[k], bounds[k + 1], source.name);
-        CArchive ar(&chunk, CArchive::load, how.bufferBytes, budget);
-        scan(ar, k, lists[k]);
+    return InPlaceOffset(bounds, bounds.size() - 1);
+}
+
+void ReadChunksInPlace(const FileSource& source, const std::vector<ByteOffset>& bounds, const ParallelLoad& how,
+                       char* into, const BlockScan& scan)
+{
+    const std::size_t block = std::max<std::size_t>(how.bufferBytes, 1);
+    RunChunks(bounds.size() - 1, how.threads, [&](std::size_t k) {
+        char* const begin = into + InPlaceOffset(bounds, k);
+        const auto size = static_cast<std::size_t>((bounds[k + 1] - bounds[k]).Get());
+        std::size_t done = 0;
+        do {
+            const std::size_t wanted = std::min(block, size - done);
+            const std::size_t n =
+                source.read(begin + done, wanted, bounds[k] + ByteCount(static_cast<ByteCount::Raw>(done)));
+            if (n != wanted)
+                throw CFileException(CFileException::endOfFile, 0, source.name);  // the file got shorter
+            done += n;
+            scan(k, begin, begin + done, done == size);
+        } while (done < size);
     });
-    return lists;
 }
 
 }  // namespace spectrel

@@ -1,14 +1,12 @@
 #pragma once
 // The parallel reading of a regular file's lines: the file is split into
-// chunks at line ends (line_end_split.h), each chunk is read with its own
-// archive on a thread of its own into a list of its own, and the lists come
-// back in file order, to be joined without copying (CStringArray::Append).
-// What lines a chunk gives is the caller's rule, run on the chunk's archive:
-// the same rule code as the sequential read.
+// chunks at line ends (line_end_split.h), several per thread so that the
+// threads end together, and each chunk is read whole into memory at the
+// chunk's own place there, a large block per read. The caller's rule finds
+// the lines in place after each block, on the thread that read it.
 
 #include "archive.h"
 #include "framework/base/counted_units.h"
-#include "framework/base/cstringarray.h"
 #include "positional_read.h"
 
 #include <cstddef>
@@ -21,14 +19,18 @@ namespace spectrel {
 // How a parallel read goes.
 struct ParallelLoad {
     std::size_t threads = 1;
-    // A file is split into about `threads` chunks, none smaller than this
-    // unless the whole is.
+    // A file is split into about `chunksPerThread` chunks per thread, none
+    // smaller than smallestChunk unless the whole is, none larger than
+    // largestChunk unless a line is.
+    std::size_t chunksPerThread = 4;
     ByteCount smallestChunk {1 << 20};
+    ByteCount largestChunk {ByteCount::Raw {1} << 30};
     // When not 0, the chunk size itself, whatever the threads: tests split
     // into chunks of a few bytes so that every case meets a chunk edge.
     ByteCount chunkBytes {0};
-    // Each chunk's archive reads blocks of this many bytes.
-    std::size_t bufferBytes = 256 * 1024;
+    // Chunks are read in blocks of this many bytes, and the header's
+    // archive reads as many at a time.
+    std::size_t bufferBytes = 1024 * 1024;
     // Smaller files are read by the sequential archive: threads would cost
     // more than they give.
     ByteCount smallestFile {4 << 20};
@@ -52,18 +54,25 @@ struct FileSource {
 // bytes in memory).
 std::optional<FileSource> RegularSourceOf(CArchive& ar);
 
-// Calls scan(chunk, k, lines) for each chunk k of the file, the chunks split
-// after line ends with the first split at or after `firstSplit`; `chunk` is
-// a loading archive over exactly that chunk, `lines` the chunk's own list.
-// Answers the lists in file order; they and the chunks' archives take their
-// memory from `budget`. A failure of any chunk (a read error, no memory) is
-// rethrown as it was thrown, with nothing kept.
-using ChunkScan = std::function<void(CArchive& chunk, std::size_t k, CStringArray& lines)>;
-std::vector<CStringArray> ReadChunksInParallel(const FileSource& source, ByteOffset firstSplit, const ParallelLoad& how,
-                                               const ChunkScan& scan, MemoryBudget& budget);
+// The chunk boundaries of the file for a parallel read (SplitAfterLineEnds),
+// the first split at or after `firstSplit`.
+std::vector<ByteOffset> ChunkBoundsOf(const FileSource& source, ByteOffset firstSplit, const ParallelLoad& how);
 
-// The nominal chunk size for a file of `size` bytes: `chunkBytes`, or
-// about one chunk per thread.
-ByteCount ChunkSizeFor(ByteCount size, const ParallelLoad& how);
+// Reads each chunk k, [bounds[k], bounds[k + 1]), into `into` at bounds[k]
+// + k * kLineScanSlack, on up to `how.threads` threads, in blocks of
+// how.bufferBytes, and after each block calls scan(k, begin, readEnd,
+// ended): `begin` the chunk's first byte in memory, [begin, readEnd) its
+// bytes read so far, `ended` whether that is the whole chunk (true on the
+// chunk's last call, once only). `into` must hold InPlaceBytes(bounds). A
+// failure of any chunk (a read error, a file that got shorter, one thrown
+// by `scan`) is rethrown as it was thrown once every thread has stopped.
+using BlockScan = std::function<void(std::size_t k, const char* begin, const char* readEnd, bool ended)>;
+void ReadChunksInPlace(const FileSource& source, const std::vector<ByteOffset>& bounds, const ParallelLoad& how,
+                       char* into, const BlockScan& scan);
+
+// The memory the chunks take so: each chunk is followed by kLineScanSlack
+// bytes of its own that no read fills, so that the scan of one chunk never
+// reads bytes that another thread is writing.
+std::size_t InPlaceBytes(const std::vector<ByteOffset>& bounds);
 
 }  // namespace spectrel

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
+#include <utility>
 
 namespace spectrel {
 
@@ -39,8 +40,8 @@ ReadAt ReadFromMemory(std::string_view bytes)
     };
 }
 
-RangeFile::RangeFile(const ReadAt& read, ByteOffset begin, ByteOffset end, const CString& name)
-    : m_read(read), m_begin(begin), m_at(begin), m_end(end)
+RangeFile::RangeFile(ReadAt read, ByteOffset begin, ByteOffset end, const CString& name)
+    : m_read(std::move(read)), m_begin(begin), m_at(begin), m_end(end)
 {
     m_strFileName = name;
 }

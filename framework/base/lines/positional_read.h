@@ -26,11 +26,11 @@ ReadAt PreadFrom(FileSystem& files, int fd, const CString& path);
 ReadAt ReadFromMemory(std::string_view bytes);
 
 // A read-only file over the bytes [begin, end) of a file that `read`
-// reads: an archive over it reads that range and nothing else. `read` must
-// outlive this.
+// reads: an archive over it reads that range and nothing else. It holds a
+// copy of `read` (what that reads from must stay live, as ReadAt says).
 class RangeFile : public CFile {
 public:
-    RangeFile(const ReadAt& read, ByteOffset begin, ByteOffset end, const CString& name);
+    RangeFile(ReadAt read, ByteOffset begin, ByteOffset end, const CString& name);
 
     std::size_t Read(void* buffer, std::size_t count) override;
     void Close() override {}
@@ -41,7 +41,7 @@ public:
     ByteOffset Position() const { return m_at; }
 
 private:
-    const ReadAt& m_read;
+    ReadAt m_read;
     ByteOffset m_begin;
     ByteOffset m_at;
     ByteOffset m_end;
