@@ -3,9 +3,9 @@
 #include "spectrel_doc.h"
 
 #include "framework/base/files/cfile.h"
+#include "framework/base/lines/thread_count.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -29,9 +29,10 @@ std::string_view DocumentLines::Line(std::uint64_t index) const
     return m_lines.ViewAt(spectrel::LineIndex(static_cast<std::int64_t>(index)), lastBlock);
 }
 
+// As many as a parallel load takes (SPECTREL_THREADS, else the machine's).
 unsigned SummaryThreads()
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    return static_cast<unsigned>(spectrel::DefaultThreadCount());
 }
 
 HeaderLabels ReadHeaderLabels(const std::string& path)
