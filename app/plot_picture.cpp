@@ -48,9 +48,9 @@ struct Mapping {
 // A trace as the line a painter draws: a point per column with one point,
 // two (the smallest and the largest y, the one nearer the line so far
 // first) per column with more.
-std::vector<PixelPoint> LineOf(const std::vector<ColumnSpan>& spans, const Mapping& map)
+std::vector<PlotPoint> LineOf(const std::vector<ColumnSpan>& spans, const Mapping& map)
 {
-    std::vector<PixelPoint> points;
+    std::vector<PlotPoint> points;
     points.reserve(spans.size() * 2);
     for (const ColumnSpan& span : spans) {
         const double x = map.X(span.x);
@@ -79,7 +79,7 @@ QPen TracePen(const char* color, double scale)
 // Draws the line through `points` in short pieces: a wide pen's stroke of
 // one long zigzag (two points per column of a huge trace) is filled as one
 // self-crossing outline, which costs far more than the pieces together.
-void DrawLine(QPainter& painter, const std::vector<PixelPoint>& points)
+void DrawLine(QPainter& painter, const std::vector<PlotPoint>& points)
 {
     constexpr std::size_t kPiece = 32;
     QPolygonF piece;
@@ -146,8 +146,8 @@ struct LegendRow {
     bool marker;
 };
 
-PixelBox DrawLegend(QPainter& painter, const QRectF& plot, const QFontMetricsF& metrics, double scale,
-                    const std::vector<LegendRow>& rows, const std::vector<Stroke>& strokes)
+PlotBox DrawLegend(QPainter& painter, const QRectF& plot, const QFontMetricsF& metrics, double scale,
+                   const std::vector<LegendRow>& rows, const std::vector<const std::vector<PlotPoint>*>& drawn)
 {
     double widest = 0;
     for (const LegendRow& row : rows)
@@ -155,8 +155,10 @@ PixelBox DrawLegend(QPainter& painter, const QRectF& plot, const QFontMetricsF& 
     const double inset = kLegendInset * scale / 2;
     const double width = inset * 3 + kLegendSample * scale + widest;
     const double height = inset * 2 + metrics.height() * static_cast<double>(rows.size());
-    const PixelBox box = PlaceLegend({plot.left(), plot.top(), plot.right(), plot.bottom()}, width, height,
-                                     kLegendInset * scale, strokes);
+    const PlotPoint at =
+        PlaceLegend({plot.left(), plot.top(), plot.right(), plot.bottom()}, width, height, drawn, kLegendInset * scale);
+    // A legend larger than the plot is cut to it.
+    const PlotBox box {at.x, at.y, std::min(at.x + width, plot.right()), std::min(at.y + height, plot.bottom())};
     painter.save();
     painter.setPen(QPen(QColor("#808080"), scale));
     painter.setBrush(QColor(255, 255, 255, 235));
@@ -239,8 +241,8 @@ PlotDrawn PlotPicture::Draw(QPainter& painter, const QRectF& area, const PlotSer
     DrawTicks(painter, map, metrics, scale);
     DrawLabels(painter, area, map, metrics, series, title);
 
-    const std::vector<PixelPoint> all = LineOf(traces.all, map);
-    const std::vector<PixelPoint> kept = LineOf(traces.kept, map);
+    const std::vector<PlotPoint> all = LineOf(traces.all, map);
+    const std::vector<PlotPoint> kept = LineOf(traces.kept, map);
     const bool single =
         std::all_of(traces.kept.begin(), traces.kept.end(), [](const ColumnSpan& s) { return s.count == 1; });
     drawn.marked = single && !traces.kept.empty() &&
@@ -259,17 +261,19 @@ PlotDrawn PlotPicture::Draw(QPainter& painter, const QRectF& area, const PlotSer
     painter.setPen(TracePen(kKeptColor, scale));
     DrawLine(painter, kept);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    std::vector<Stroke> strokes = StrokesOfLine(all);
-    const std::vector<Stroke> keptStrokes = StrokesOfLine(kept);
-    strokes.insert(strokes.end(), keptStrokes.begin(), keptStrokes.end());
+    // What the legend should cover least: both traces and the markers,
+    // each marker as the outline of its square.
+    std::vector<std::vector<PlotPoint>> markers;
     if (drawn.marked) {
         painter.setBrush(QColor(kKeptColor));
         const double r = kMarkerRadius * scale;
-        for (const PixelPoint& point : kept) {
+        for (const PlotPoint& point : kept) {
             painter.drawEllipse(QPointF(point.x, point.y), r, r);
-            // A marker covers its width: three strokes of its height.
-            for (double dx : {-r, 0.0, r})
-                strokes.push_back({point.x + dx, point.y - r, point.y + r});
+            markers.push_back({{point.x - r, point.y - r},
+                               {point.x + r, point.y - r},
+                               {point.x + r, point.y + r},
+                               {point.x - r, point.y + r},
+                               {point.x - r, point.y - r}});
         }
         drawn.keptPoints = kept;
     }
@@ -290,7 +294,10 @@ PlotDrawn PlotPicture::Draw(QPainter& painter, const QRectF& area, const PlotSer
     };
     if (largest && largest->compared > 0 && largest->largest > 0)
         rows.push_back({QStringLiteral("largest difference"), QColor(kMarkColor), false});
-    drawn.legend = DrawLegend(painter, drawn.plot, metrics, scale, rows, strokes);
+    std::vector<const std::vector<PlotPoint>*> covered {&all, &kept};
+    for (const std::vector<PlotPoint>& marker : markers)
+        covered.push_back(&marker);
+    drawn.legend = DrawLegend(painter, drawn.plot, metrics, scale, rows, covered);
     painter.restore();
     return drawn;
 }

@@ -9,7 +9,7 @@
 #include "loss_scan.h"
 #include "plot_series.h"
 
-#include "plot/legend_place.h"
+#include "plot/legend_placement.h"
 #include "plot/plot_navigation.h"
 
 #include <QRectF>
@@ -39,9 +39,9 @@ struct PlotTraces {
 // What a picture drew where (pixels of its painter).
 struct PlotDrawn {
     QRectF plot;
-    PixelBox legend;
-    std::vector<PixelPoint> keptPoints;  // the marked points
-    bool marked = false;                 // whether the kept points were marked
+    PlotBox legend;
+    std::vector<PlotPoint> keptPoints;  // the marked points
+    bool marked = false;                // whether the kept points were marked
 };
 
 class PlotPicture {

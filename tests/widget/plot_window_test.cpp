@@ -176,7 +176,7 @@ TEST_F(PlotWindowTest, TheKeptTracePassesThroughTheKeptPointsAndTheLegendCoversN
     const QImage image = Paint(view);
     ASSERT_TRUE(view->Drawn().marked);
     // Lines 0, 16, ..., 192 are kept and marked where their data puts them.
-    const std::vector<PixelPoint>& kept = view->Drawn().keptPoints;
+    const std::vector<PlotPoint>& kept = view->Drawn().keptPoints;
     ASSERT_EQ(kept.size(), 13u);
     for (std::size_t k = 0; k < kept.size(); ++k) {
         const int line = static_cast<int>(k) * 16;
@@ -189,11 +189,13 @@ TEST_F(PlotWindowTest, TheKeptTracePassesThroughTheKeptPointsAndTheLegendCoversN
         EXPECT_LT(colour.blue(), 120) << line;
     }
     // No point of either trace is under the legend.
-    const PixelBox& legend = view->Drawn().legend;
+    const PlotBox& legend = view->Drawn().legend;
     EXPECT_GT(legend.right - legend.left, 0);
     for (int i = 0; i < 200; ++i) {
         const QPointF at = PixelOf(view, 4000.0 - 2 * i, Band(i));
-        EXPECT_FALSE(legend.Meets(at.x(), at.y(), at.y())) << i;
+        EXPECT_FALSE(at.x() >= legend.left && at.x() <= legend.right && at.y() >= legend.top &&
+                     at.y() <= legend.bottom)
+            << i;
     }
     // The legend lies inside the plot area.
     const QRectF& plot = view->Drawn().plot;
