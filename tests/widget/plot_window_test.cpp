@@ -193,8 +193,7 @@ TEST_F(PlotWindowTest, TheKeptTracePassesThroughTheKeptPointsAndTheLegendCoversN
     EXPECT_GT(legend.right - legend.left, 0);
     for (int i = 0; i < 200; ++i) {
         const QPointF at = PixelOf(view, 4000.0 - 2 * i, Band(i));
-        EXPECT_FALSE(at.x() >= legend.left && at.x() <= legend.right && at.y() >= legend.top &&
-                     at.y() <= legend.bottom)
+        EXPECT_FALSE(at.x() >= legend.left && at.x() <= legend.right && at.y() >= legend.top && at.y() <= legend.bottom)
             << i;
     }
     // The legend lies inside the plot area.
