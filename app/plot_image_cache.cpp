@@ -9,10 +9,18 @@ bool PlotImageKey::operator==(const PlotImageKey& other) const
            title == other.title && font == other.font;
 }
 
-const QImage& PlotImageCache::Picture(const PlotImageKey& key, const std::function<void(QPainter&)>& draw)
+void PlotImageCache::Paint(QPainter& target, const PlotImageKey& key, const std::function<void(QPainter&)>& draw)
 {
-    if (!m_image.isNull() && key == m_key)
-        return m_image;
+    if (!m_image.isNull() && key == m_key) {
+        target.drawImage(QPointF(0, 0), m_image);
+        return;
+    }
+    if (!m_hasPainted || !(key == m_painted)) {
+        draw(target);
+        m_painted = key;
+        m_hasPainted = true;
+        return;
+    }
     const QSize pixels(static_cast<int>(key.size.width() * key.pixelRatio),
                        static_cast<int>(key.size.height() * key.pixelRatio));
     if (m_image.size() != pixels || m_image.devicePixelRatio() != key.pixelRatio) {
@@ -23,5 +31,12 @@ const QImage& PlotImageCache::Picture(const PlotImageKey& key, const std::functi
     QPainter painter(&m_image);
     painter.setFont(key.font);
     draw(painter);
-    return m_image;
+    painter.end();
+    target.drawImage(QPointF(0, 0), m_image);
+}
+
+void PlotImageCache::Clear()
+{
+    m_image = {};
+    m_hasPainted = false;
 }

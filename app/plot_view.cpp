@@ -213,7 +213,7 @@ void CPlotView::OnDraw(CDC* pDC)
     const PlotImageKey key {
         m_pPlotWidget->size(), m_pPlotWidget->devicePixelRatioF(),    m_navigation.X(), m_navigation.Y(),
         m_pictureGeneration,   document ? document->m_nKeepEvery : 0, Title(),          painter->font()};
-    painter->drawImage(QPointF(0, 0), m_picture.Picture(key, [this](QPainter& image) { DrawPicture(image); }));
+    m_picture.Paint(*painter, key, [this](QPainter& on) { DrawPicture(on); });
     if (m_dragFrom) {
         painter->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
         painter->setBrush(QColor(80, 120, 200, 40));
