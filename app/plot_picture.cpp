@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,42 @@ void DrawLine(QPainter& painter, const std::vector<PlotPoint>& points)
             piece.append({points[i].x, points[i].y});
         painter.drawPolyline(piece);
     }
+}
+
+// Draws a dense trace (columns of many points) as its envelope: one
+// vertical stroke per column from its smallest to its largest y, stretched
+// to meet the stroke of the column before, and a line across any gap of
+// empty columns. Vertical strokes are the painter's quickest lines; the
+// zigzag through the same points draws the same pixels far slower.
+void DrawEnvelope(QPainter& painter, const std::vector<ColumnSpan>& spans, const Mapping& map)
+{
+    QVector<QLineF> lines;
+    lines.reserve(static_cast<qsizetype>(spans.size()) + 16);
+    const ColumnSpan* before = nullptr;
+    double beforeLow = 0;  // pixels: the larger y is the lower point
+    double beforeHigh = 0;
+    double beforeX = 0;
+    for (const ColumnSpan& span : spans) {
+        const double x = map.X(span.x);
+        double low = map.Y(span.minY);
+        double high = map.Y(span.maxY);
+        const double ownLow = low;
+        const double ownHigh = high;
+        if (before && span.column == before->column + 1) {
+            low = std::max(low, beforeHigh);
+            high = std::min(high, beforeLow);
+        } else if (before) {
+            const double from = std::clamp((ownLow + ownHigh) / 2, beforeHigh, beforeLow);
+            const double to = std::clamp(from, ownHigh, ownLow);
+            lines.append(QLineF(beforeX, from, x, to));
+        }
+        lines.append(QLineF(x, high, x, low));
+        before = &span;
+        beforeLow = ownLow;
+        beforeHigh = ownHigh;
+        beforeX = x;
+    }
+    painter.drawLines(lines);
 }
 
 void DrawTicks(QPainter& painter, const Mapping& map, const QFontMetricsF& metrics, double scale)
@@ -254,12 +291,17 @@ PlotDrawn PlotPicture::Draw(QPainter& painter, const QRectF& area, const PlotSer
     const auto dense = [](const std::vector<ColumnSpan>& spans) {
         return std::any_of(spans.begin(), spans.end(), [](const ColumnSpan& s) { return s.count > 1; });
     };
-    painter.setRenderHint(QPainter::Antialiasing, !dense(traces.all));
-    painter.setPen(TracePen(kAllColor, scale));
-    DrawLine(painter, all);
-    painter.setRenderHint(QPainter::Antialiasing, !dense(traces.kept));
-    painter.setPen(TracePen(kKeptColor, scale));
-    DrawLine(painter, kept);
+    const auto draw = [&](const std::vector<ColumnSpan>& spans, const std::vector<PixelPoint>& line,
+                          const char* color) {
+        painter.setPen(TracePen(color, scale));
+        painter.setRenderHint(QPainter::Antialiasing, !dense(spans));
+        if (dense(spans))
+            DrawEnvelope(painter, spans, map);
+        else
+            DrawLine(painter, line);
+    };
+    draw(traces.all, all, kAllColor);
+    draw(traces.kept, kept, kKeptColor);
     painter.setRenderHint(QPainter::Antialiasing, true);
     // What the legend should cover least: both traces and the markers,
     // each marker as the outline of its square.

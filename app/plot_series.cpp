@@ -57,10 +57,10 @@ HeaderLabels ReadHeaderLabels(const std::string& path)
 }
 
 PlotSeries::PlotSeries(const CSpectrelDoc& document)
-    : m_lines(document.m_dataLines), m_all(m_lines, 1, SummaryThreads()),
-      m_kept(m_lines, static_cast<std::uint64_t>(std::max(document.m_nKeepEvery, 1)), SummaryThreads()),
-      m_labels(ReadHeaderLabels(document.GetPathName().GetString()))
+    : m_lines(document.m_dataLines), m_labels(ReadHeaderLabels(document.GetPathName().GetString()))
 {
+    PointSummary::SumUpTogether(m_lines, static_cast<std::uint64_t>(std::max(document.m_nKeepEvery, 1)),
+                                SummaryThreads(), m_all, m_kept);
 }
 
 void PlotSeries::KeepEvery(int every)

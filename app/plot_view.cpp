@@ -187,6 +187,7 @@ void CPlotView::EnsureTraces(int columns)
     if (!m_series || m_traces.Fits(m_navigation.X(), columns, m_series->Kept().Stride()))
         return;
     m_traces = PlotPicture::Trace(*m_series, m_navigation.X(), columns);
+    ++m_pictureGeneration;
     double minY = 0;
     double maxY = 0;
     if (m_traces.YExtent(minY, maxY))
@@ -199,28 +200,39 @@ void CPlotView::OnDraw(CDC* pDC)
     if (!painter || !m_pPlotWidget)
         return;
     const QRectF whole = m_pPlotWidget->rect();
-    painter->fillRect(whole, Qt::white);
-    const QRectF area = PictureArea();
     if (const std::string empty = EmptyText(); !empty.empty()) {
         m_drawn = {};
+        m_picture.Clear();
+        painter->fillRect(whole, Qt::white);
         PlotPicture::DrawEmpty(*painter, whole, empty);
         return;
     }
     const QFontMetricsF metrics(painter->font());
-    const QRectF plot = PlotPicture::PlotArea(area, metrics);
-    EnsureTraces(static_cast<int>(std::lround(plot.width())));
-    m_drawn =
-        PlotPicture::Draw(*painter, area, *m_series, m_navigation.X(), m_navigation.Y(), m_traces, Loss(), Title());
-    painter->setPen(Qt::black);
-    painter->drawText(QPointF(m_drawn.plot.left(), whole.top() + metrics.ascent() + 3), LossText());
-    if (const QRectF chart = ChartArea(); !chart.isEmpty()) {
-        const CSpectrelDoc* document = GetDocument();
-        LossChart::Draw(*painter, chart, Loss(), document ? document->m_nKeepEvery : 0);
-    }
+    EnsureTraces(static_cast<int>(std::lround(PlotPicture::PlotArea(PictureArea(), metrics).width())));
+    const CSpectrelDoc* document = GetDocument();
+    const PlotImageKey key {
+        m_pPlotWidget->size(), m_pPlotWidget->devicePixelRatioF(),    m_navigation.X(), m_navigation.Y(),
+        m_pictureGeneration,   document ? document->m_nKeepEvery : 0, Title(),          painter->font()};
+    m_picture.Paint(*painter, key, [this](QPainter& on) { DrawPicture(on); });
     if (m_dragFrom) {
         painter->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
         painter->setBrush(QColor(80, 120, 200, 40));
         painter->drawRect(QRectF(*m_dragFrom, m_dragTo).normalized());
+    }
+}
+
+void CPlotView::DrawPicture(QPainter& painter)
+{
+    const QRectF whole = m_pPlotWidget->rect();
+    painter.fillRect(whole, Qt::white);
+    const QFontMetricsF metrics(painter.font());
+    m_drawn = PlotPicture::Draw(painter, PictureArea(), *m_series, m_navigation.X(), m_navigation.Y(), m_traces, Loss(),
+                                Title());
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(m_drawn.plot.left(), whole.top() + metrics.ascent() + 3), LossText());
+    if (const QRectF chart = ChartArea(); !chart.isEmpty()) {
+        const CSpectrelDoc* document = GetDocument();
+        LossChart::Draw(painter, chart, Loss(), document ? document->m_nKeepEvery : 0);
     }
 }
 
@@ -316,6 +328,7 @@ void CPlotView::RequestLoss()
         return;
     const AxisSpan& x = m_navigation.X();
     m_loss.reset();
+    ++m_pictureGeneration;
     m_scan->Start({std::min(x.from, x.to), std::max(x.from, x.to), document->m_nKeepEvery});
 }
 
@@ -328,6 +341,7 @@ void CPlotView::OnLossMeasured(LossResult result)
         result.request.every != document->m_nKeepEvery)
         return;
     m_loss = std::move(result);
+    ++m_pictureGeneration;
     Invalidate();
 }
 

@@ -16,6 +16,7 @@
 // the framework's print loop as the data view prints.
 
 #include "loss_scan.h"
+#include "plot_image_cache.h"
 #include "plot_picture.h"
 #include "plot_series.h"
 
@@ -33,6 +34,7 @@
 class CSpectrelDoc;
 class QKeyEvent;
 class QMouseEvent;
+class QPainter;
 class QWheelEvent;
 
 class CPlotView : public CView {
@@ -102,6 +104,8 @@ private:
     // A window position as fractions of the plot area (0 at the left and the bottom).
     QPointF Fractions(const QPointF& at) const;
     void EnsureTraces(int columns);
+    // The picture without the drag rectangle, as the image cache keeps it.
+    void DrawPicture(QPainter& painter);
     std::string Title() const;
 
     std::unique_ptr<PlotSeries> m_series;
@@ -109,6 +113,9 @@ private:
     PlotNavigation m_navigation;
     PlotTraces m_traces;
     PlotDrawn m_drawn;
+    PlotImageCache m_picture;
+    // Counts up whenever the traces or the losses the picture shows change.
+    std::uint64_t m_pictureGeneration = 0;
     std::optional<LossResult> m_loss;
     std::optional<QPointF> m_dragFrom;
     QPointF m_dragTo;

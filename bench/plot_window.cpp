@@ -20,6 +20,7 @@
 #include "res/resource_ids.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 
@@ -113,6 +114,10 @@ double Median(int runs, Act&& act)
 void Repaints(const char* name, CPlotView* view)
 {
     QWidget* widget = view->GetWidget();
+    // On top, so that every repaint draws the whole window.
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
+        child->GetSubWindow()->mdiArea()->setActiveSubWindow(child->GetSubWindow());
+    QApplication::processEvents();
     for (int depth = 0; depth <= 6; ++depth) {
         QTest::keyClick(widget, Qt::Key_Home);
         for (int i = 0; i < depth; ++i)

@@ -46,7 +46,7 @@ void PointSummary::Bin::Merge(const Bin& other)
 PointSummary::PointSummary(const SeriesLines& lines, std::uint64_t stride, unsigned threads)
     : m_lines(&lines), m_stride(std::max<std::uint64_t>(stride, 1))
 {
-    BuildBase(std::max(threads, 1u));
+    BuildBase(std::max(threads, 1u), nullptr);
     BuildLevels();
 }
 
@@ -68,30 +68,57 @@ void PointSummary::ForEachPoint(std::uint64_t bin, Take&& take) const
     }
 }
 
-void PointSummary::BuildBase(unsigned threads)
+void PointSummary::SumUpTogether(const SeriesLines& lines, std::uint64_t stride, unsigned threads, PointSummary& all,
+                                 PointSummary& kept)
+{
+    all = PointSummary();
+    all.m_lines = &lines;
+    kept = PointSummary();
+    kept.m_lines = &lines;
+    kept.m_stride = std::max<std::uint64_t>(stride, 1);
+    all.BuildBase(std::max(threads, 1u), &kept);
+    all.BuildLevels();
+    kept.BuildLevels();
+}
+
+void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
 {
     const std::uint64_t members = Members();
     std::vector<Bin> base((members + kBinLines - 1) / kBinLines);
-    const std::uint64_t tasks = (base.size() + kBinsPerTask - 1) / kBinsPerTask;
+    // Every `ratio`-th member of this series is one of `kept`'s.
+    const std::uint64_t ratio = kept ? kept->m_stride / m_stride : 1;
+    std::vector<Bin> keptBase(kept ? (kept->Members() + kBinLines - 1) / kBinLines : 0);
+    // A task holds whole bins of both series, so that no two threads add
+    // to one bin.
+    const std::uint64_t unit = kBinLines * ratio;
+    const std::uint64_t taskMembers = unit * std::max<std::uint64_t>(1, kBinsPerTask * kBinLines / unit);
+    const std::uint64_t tasks = (members + taskMembers - 1) / taskMembers;
     std::atomic<std::uint64_t> nextTask {0};
     std::atomic<std::uint64_t> unreadable {0};
+    std::atomic<std::uint64_t> keptUnreadable {0};
     auto work = [&] {
         std::uint64_t bad = 0;
+        std::uint64_t keptBad = 0;
         SpectrumPoint point;
         for (std::uint64_t task; (task = nextTask.fetch_add(1)) < tasks;) {
-            const std::uint64_t endBin = std::min<std::uint64_t>(base.size(), (task + 1) * kBinsPerTask);
-            for (std::uint64_t bin = task * kBinsPerTask; bin < endBin; ++bin) {
-                const std::uint64_t end = std::min(members, (bin + 1) * kBinLines);
-                for (std::uint64_t member = bin * kBinLines; member < end; ++member) {
-                    const std::string_view line = m_lines->Line(member * m_stride);
-                    if (ReadPoint(line, point))
-                        base[bin].Add(point);
-                    else if (!IsBlankLine(line))
-                        ++bad;
+            const std::uint64_t end = std::min(members, (task + 1) * taskMembers);
+            std::uint64_t untilKept = 0;  // members before the next kept one
+            for (std::uint64_t member = task * taskMembers; member < end; ++member) {
+                const std::string_view line = m_lines->Line(member * m_stride);
+                const bool isKept = kept && untilKept == 0;
+                untilKept = isKept ? ratio - 1 : untilKept - 1;
+                if (ReadPoint(line, point)) {
+                    base[member / kBinLines].Add(point);
+                    if (isKept)
+                        keptBase[member / ratio / kBinLines].Add(point);
+                } else if (!IsBlankLine(line)) {
+                    ++bad;
+                    keptBad += isKept ? 1 : 0;
                 }
             }
         }
         unreadable += bad;
+        keptUnreadable += keptBad;
     };
     const auto helpers = static_cast<unsigned>(std::min<std::uint64_t>(threads, tasks)) - (tasks > 0 ? 1 : 0);
     std::vector<std::thread> started;
@@ -102,6 +129,10 @@ void PointSummary::BuildBase(unsigned threads)
         thread.join();
     m_unreadable = unreadable;
     m_levels.push_back(std::move(base));
+    if (kept) {
+        kept->m_unreadable = keptUnreadable;
+        kept->m_levels.push_back(std::move(keptBase));
+    }
 }
 
 void PointSummary::BuildLevels()

@@ -49,6 +49,10 @@ public:
     // Reads lines 0, stride, 2 stride, ... of `lines` (which must outlive
     // the summary) on up to `threads` threads.
     PointSummary(const SeriesLines& lines, std::uint64_t stride, unsigned threads);
+    // Sums up all lines of `lines` into `all` and lines 0, stride, 2
+    // stride, ... into `kept` in one pass, each line read once.
+    static void SumUpTogether(const SeriesLines& lines, std::uint64_t stride, unsigned threads, PointSummary& all,
+                              PointSummary& kept);
 
     std::uint64_t Points() const { return m_points; }
     // Lines that are neither points nor blank.
@@ -90,7 +94,9 @@ private:
     struct Columns;
     struct Search;
 
-    void BuildBase(unsigned threads);
+    // The base level; `kept` (may be null, its stride a multiple of this
+    // one's) gets its own in the same pass.
+    void BuildBase(unsigned threads, PointSummary* kept);
     void BuildLevels();
     std::uint64_t Members() const;
     // Calls `take(line, point)` for each point of base bin `bin`.

@@ -153,6 +153,40 @@ TEST(PointSummary, TraceIsTheBruteForceMinMaxPerColumnAtEveryZoomAndN)
     }
 }
 
+// All lines and the kept ones summed up in one pass, on threads whose
+// shares of the lines end where no bin of either series ends (strides that
+// do not divide a share): the same as each summed up alone.
+TEST(PointSummary, SummedUpTogetherIsTheSameAsEachAlone)
+{
+    std::mt19937_64 random(20261219);
+    const TextLines lines(RandomSeries(random, 300000, false));
+    const PointSummary alone(lines, 1, 3);
+    for (std::uint64_t stride : {1, 3, 16, 1000, 70000, 400000}) {
+        SCOPED_TRACE(stride);
+        const PointSummary keptAlone(lines, stride, 3);
+        PointSummary all;
+        PointSummary kept;
+        PointSummary::SumUpTogether(lines, stride, 5, all, kept);
+        for (const auto& [together, single] : {std::pair {&all, &alone}, std::pair {&kept, &keptAlone}}) {
+            ASSERT_EQ(together->Stride(), single->Stride());
+            ASSERT_EQ(together->Points(), single->Points());
+            ASSERT_EQ(together->Unreadable(), single->Unreadable());
+            ASSERT_EQ(together->MemoryBytes(), single->MemoryBytes());
+            for (const Zoom& zoom : {Zoom {4000.5, -0.5, 1000}, Zoom {3000, 2999, 640}}) {
+                const std::vector<ColumnSpan> a = together->Trace(zoom.left, zoom.right, zoom.columns);
+                const std::vector<ColumnSpan> b = single->Trace(zoom.left, zoom.right, zoom.columns);
+                ASSERT_EQ(a.size(), b.size());
+                for (std::size_t i = 0; i < a.size(); ++i) {
+                    EXPECT_EQ(a[i].column, b[i].column);
+                    EXPECT_EQ(a[i].minY, b[i].minY);
+                    EXPECT_EQ(a[i].maxY, b[i].maxY);
+                    EXPECT_EQ(a[i].count, b[i].count);
+                }
+            }
+        }
+    }
+}
+
 TEST(PointSummary, CountsLinesThatAreNotTwoNumbersButNotBlankOnes)
 {
     const TextLines lines({"1 2", "", "3 4", "x", "  \t", "5 6 7", "8,9"});

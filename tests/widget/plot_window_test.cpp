@@ -207,6 +207,33 @@ TEST_F(PlotWindowTest, TheKeptTracePassesThroughTheKeptPointsAndTheLegendCoversN
     EXPECT_EQ(view->Drawn().keptPoints.size(), 25u);
 }
 
+// A trace of many points per pixel column is drawn as its envelope: every
+// point lies on the drawn trace (blue, or the orange kept trace over it),
+// and a repaint that changes nothing shows the same picture.
+TEST_F(PlotWindowTest, ADenseTraceCoversEveryPointAndRepaintsTheSame)
+{
+    constexpr int kCount = 30000;
+    ASSERT_NE(Open(kCount), nullptr);
+    CPlotView* view = OpenPlot();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitForLoss(view));
+    const QImage image = Paint(view);
+    const auto traceAt = [&image](int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor colour = image.pixelColor(x + dx, y + dy);
+                if (colour.blue() - colour.red() > 60 || colour.red() - colour.blue() > 60)
+                    return true;
+            }
+        return false;
+    };
+    for (int i = 0; i < kCount; i += 7) {
+        const QPointF at = PixelOf(view, 4000.0 - 2 * i, std::round(Band(i) * 1e6) / 1e6);
+        EXPECT_TRUE(traceAt(static_cast<int>(at.x()), static_cast<int>(std::lround(at.y())))) << i;
+    }
+    EXPECT_EQ(Paint(view), image);
+}
+
 TEST_F(PlotWindowTest, LinesThatAreNotTwoNumbersAreSkippedAndCounted)
 {
     ASSERT_NE(Open(50, "x\n1 2 3\n\n  \nnan 4\n"), nullptr);
