@@ -291,8 +291,7 @@ PlotDrawn PlotPicture::Draw(QPainter& painter, const QRectF& area, const PlotSer
     const auto dense = [](const std::vector<ColumnSpan>& spans) {
         return std::any_of(spans.begin(), spans.end(), [](const ColumnSpan& s) { return s.count > 1; });
     };
-    const auto draw = [&](const std::vector<ColumnSpan>& spans, const std::vector<PixelPoint>& line,
-                          const char* color) {
+    const auto draw = [&](const std::vector<ColumnSpan>& spans, const std::vector<PlotPoint>& line, const char* color) {
         painter.setPen(TracePen(color, scale));
         painter.setRenderHint(QPainter::Antialiasing, !dense(spans));
         if (dense(spans))
