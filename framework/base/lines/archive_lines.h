@@ -17,6 +17,7 @@
 #include "line_end_scan.h"
 
 #include <cstddef>
+#include <utility>
 #include <string_view>
 
 namespace spectrel {
@@ -83,6 +84,9 @@ public:
     // count): the lines in file order, a batch at a time.
     template <class Take>
     struct LineTaker {
+        // A constructor rather than an aggregate, so that the callable's
+        // type is deduced by every compiler the project builds with.
+        LineTaker(LineCount interval, Take taken) : every(interval), take(std::move(taken)) {}
         LineCount every;
         Take take;
     };
