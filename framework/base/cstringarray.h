@@ -21,7 +21,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -209,6 +213,14 @@ private:
     static const char* PassPlaced(const Block& block, const char* p, std::size_t count);
     static const char* PassLineFeeds(const char* p, std::size_t count);
     static const char* PlacedStart(const Block& block, std::size_t k);
+    // Placed lines that all end with LF (lfOnly): the LFs among the 32
+    // bytes from `at` as bits, those from `end` on left out (the slack
+    // after the bytes is read); and the entries k, k + step, ... of such a
+    // block visited in one pass over its LFs (step below kGroupLines),
+    // answering the first k past the block.
+    static std::uint32_t LineFeedMarks(const char* at, const char* end);
+    template <class Visit>
+    static std::size_t ForEachLineFeedLine(const Block& block, std::size_t k, std::size_t stride, Visit& visit);
     // The group of a block's entry k, and its place in that group.
     static std::size_t GroupOf(const Block& block, std::size_t k)
     {
@@ -257,6 +269,10 @@ void CStringArray::ForEachNth(Index first, Count step, Visit&& visit) const
         if (!block.IsPlaced()) {
             for (; k < block.count; k += stride)
                 visit(DenseLine(block, k));
+        } else if (block.lfOnly && stride < kGroupLines) {
+            // Short steps pass over few lines: in one pass over the LFs.
+            // Longer ones go from group starts, below.
+            k = ForEachLineFeedLine(block, k, stride, visit);
         } else if (k < block.count) {
             // From one entry to the next, or from the next one's group
             // start where that passes over fewer lines.
@@ -288,4 +304,65 @@ void CStringArray::ForEachNth(Index first, Count step, Visit&& visit) const
             ++b;
         }
     }
+}
+
+inline std::uint32_t CStringArray::LineFeedMarks(const char* at, const char* end)
+{
+    const std::ptrdiff_t left = end - at;
+    if (left <= 0)
+        return 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+    const std::uint32_t marks = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf))) |
+                                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lf))) << 16;
+#else
+    std::uint32_t marks = 0;
+    for (unsigned i = 0; i < 32; ++i)
+        marks |= static_cast<std::uint32_t>(at[i] == '\n') << i;
+#endif
+    return left < 32 ? marks & ((std::uint32_t {1} << left) - 1) : marks;
+}
+
+template <class Visit>
+std::size_t CStringArray::ForEachLineFeedLine(const Block& block, std::size_t k, std::size_t stride, Visit& visit)
+{
+    // Every line ends with LF (a CR before it is part of the end), except
+    // that the last one may end with the bytes, or with a CR as their last
+    // byte. The LFs are counted 32 bytes at a time: `marks` holds those of
+    // [chunk, chunk + 32) not yet passed, `p` is where the next line starts.
+    const char* const end = block.placedEnd;
+    const char* chunk = nullptr;
+    const char* p = nullptr;
+    std::uint32_t marks = 0;
+    for (; k < block.count; k += stride) {
+        std::size_t pass = stride - 1;
+        if (chunk == nullptr) {
+            chunk = block.bytes + block.groupStarts[GroupOf(block, k)];
+            p = chunk;
+            marks = LineFeedMarks(chunk, end);
+            pass = InGroup(block, k);
+        }
+        // Past `pass` LFs, one bit at a time (the machine may have no
+        // population count).
+        for (; pass != 0; --pass) {
+            while (marks == 0) {
+                chunk += 32;
+                marks = LineFeedMarks(chunk, end);
+            }
+            p = chunk + std::countr_zero(marks) + 1;
+            marks &= marks - 1;
+        }
+        while (marks == 0 && chunk + 32 < end) {
+            chunk += 32;
+            marks = LineFeedMarks(chunk, end);
+        }
+        const char* const lineEnd = marks != 0 ? chunk + std::countr_zero(marks) : end;
+        marks &= marks - 1;
+        const char* const textEnd = lineEnd != p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        visit(std::string_view(p, static_cast<std::size_t>(textEnd - p)));
+        p = lineEnd + 1;
+    }
+    return k;
 }

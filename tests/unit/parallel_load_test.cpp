@@ -61,6 +61,23 @@ std::string MixedInput()
     return input + "unterminated";
 }
 
+// Data lines that all end with LF or CR LF, of lengths that take them
+// across the 32-byte steps of the LF count, NUL and high bytes among them,
+// and a last line that ends with a lone CR.
+std::string LineFeedInput()
+{
+    std::string input = "h\r#h\n#DATA\r\n";
+    for (int i = 0; i < 300; ++i) {
+        std::string line(static_cast<std::size_t>(i * 7 % 71), static_cast<char>('a' + i % 26));
+        if (i % 13 == 5 && !line.empty())
+            line[line.size() / 2] = '\0';
+        if (i % 11 == 4)
+            line += "\xE9\xFF";
+        input.append(line).append(i % 5 == 0 ? "\r\n" : "\n");
+    }
+    return input + "last\r";
+}
+
 const std::vector<LoadCase>& Cases()
 {
     static const std::vector<LoadCase> cases = {
@@ -81,6 +98,7 @@ const std::vector<LoadCase>& Cases()
         {"NUL and high bytes", std::string("#DATA\nA\0B\n\xE9\xFF\r\n\0\n", 15)},
         {"empty lines", "#DATA\n\n\n\r\n\r\n\n"},
         {"mixed", MixedInput()},
+        {"LF and CR LF only", LineFeedInput()},
     };
     return cases;
 }
