@@ -9,6 +9,7 @@
 // Runs offscreen with a profile folder of its own. Figures go to standard
 // output; print the load average beside them (cat /proc/loadavg).
 
+#include "app/plot_picture.h"
 #include "app/plot_series.h"
 #include "app/plot_view.h"
 #include "app/spectrel_app.h"
@@ -138,6 +139,21 @@ void Repaints(const char* name, CPlotView* view)
     }
 }
 
+// The traces alone, without a window, at the zooms Repaints takes.
+void Traces(const char* name, const PlotSeries& series)
+{
+    const double left = series.All().MaxX();
+    const double right = series.All().MinX();
+    const double middle = (left + right) / 2;
+    constexpr int kColumns = 900;
+    for (int depth = 0; depth <= 6; ++depth) {
+        const double half = (right - left) / 2 * std::pow(0.8, 10.0 * depth);
+        const AxisSpan span {middle - half, middle + half};
+        const double trace = Median(11, [&] { PlotPicture::Trace(series, span, kColumns); });
+        std::printf("%-6s zoom 1/%-9.0f trace %8.3f ms\n", name, std::pow(1 / 0.8, 10.0 * depth), trace * 1e3);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -173,6 +189,13 @@ int main(int argc, char** argv)
             const Clock::time_point build = Clock::now();
             const PlotSeries again(*huge.document);
             std::printf("huge:  the summaries built again alone: %.3f s\n", Seconds(build));
+            // The chart's losses of the whole spectrum, measured meanwhile.
+            const Clock::time_point losses = Clock::now();
+            while (!huge.view->Loss())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            std::printf("huge:  the loss chart's figures %.3f s after the summaries\n", Seconds(losses));
+            Traces("small", *small.view->Series());
+            Traces("huge", again);
             Repaints("small", small.view);
             Repaints("huge", huge.view);
         }

@@ -93,44 +93,64 @@ void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
     const std::uint64_t unit = kBinLines * ratio;
     const std::uint64_t taskMembers = unit * std::max<std::uint64_t>(1, kBinsPerTask * kBinLines / unit);
     const std::uint64_t tasks = (members + taskMembers - 1) / taskMembers;
-    std::atomic<std::uint64_t> nextTask {0};
-    std::atomic<std::uint64_t> unreadable {0};
-    std::atomic<std::uint64_t> keptUnreadable {0};
-    auto work = [&] {
+    // What the threads share, on a cache line of its own: the tasks are
+    // handed out by one counter, and the tallies summed up once each.
+    struct alignas(64) Shared {
+        std::atomic<std::uint64_t> nextTask {0};
+        std::atomic<std::uint64_t> unreadable {0};
+        std::atomic<std::uint64_t> keptUnreadable {0};
+    } shared;
+    // Each thread works on its own copy of what it reads in the loop, so
+    // that no thread reads a cache line that another one writes (the
+    // starting thread's stack lies next to what it would share).
+    struct Task {
+        const SeriesLines* lines;
+        std::uint64_t stride;
+        std::uint64_t members;
+        std::uint64_t ratio;
+        std::uint64_t taskMembers;
+        std::uint64_t tasks;
+        Bin* base;
+        Bin* keptBase;
+        Shared* shared;
+    };
+    const Task task {
+        m_lines, m_stride, members, ratio, taskMembers, tasks, base.data(), kept ? keptBase.data() : nullptr, &shared};
+    const auto work = [](Task own) {
         std::uint64_t bad = 0;
         std::uint64_t keptBad = 0;
-        SpectrumPoint point;
-        for (std::uint64_t task; (task = nextTask.fetch_add(1)) < tasks;) {
-            const std::uint64_t end = std::min(members, (task + 1) * taskMembers);
+        for (std::uint64_t at; (at = own.shared->nextTask.fetch_add(1)) < own.tasks;) {
+            const std::uint64_t end = std::min(own.members, (at + 1) * own.taskMembers);
             std::uint64_t untilKept = 0;  // members before the next kept one
-            for (std::uint64_t member = task * taskMembers; member < end; ++member) {
-                const std::string_view line = m_lines->Line(member * m_stride);
-                const bool isKept = kept && untilKept == 0;
-                untilKept = isKept ? ratio - 1 : untilKept - 1;
+            for (std::uint64_t member = at * own.taskMembers; member < end; ++member) {
+                const std::string_view line = own.lines->Line(member * own.stride);
+                const bool isKept = own.keptBase != nullptr && untilKept == 0;
+                untilKept = isKept ? own.ratio - 1 : untilKept - 1;
+                SpectrumPoint point;
                 if (ReadPoint(line, point)) {
-                    base[member / kBinLines].Add(point);
+                    own.base[member / kBinLines].Add(point);
                     if (isKept)
-                        keptBase[member / ratio / kBinLines].Add(point);
+                        own.keptBase[member / own.ratio / kBinLines].Add(point);
                 } else if (!IsBlankLine(line)) {
                     ++bad;
                     keptBad += isKept ? 1 : 0;
                 }
             }
         }
-        unreadable += bad;
-        keptUnreadable += keptBad;
+        own.shared->unreadable += bad;
+        own.shared->keptUnreadable += keptBad;
     };
     const auto helpers = static_cast<unsigned>(std::min<std::uint64_t>(threads, tasks)) - (tasks > 0 ? 1 : 0);
     std::vector<std::thread> started;
     for (unsigned i = 0; i < helpers; ++i)
-        started.emplace_back(work);
-    work();
+        started.emplace_back(work, task);
+    work(task);
     for (std::thread& thread : started)
         thread.join();
-    m_unreadable = unreadable;
+    m_unreadable = shared.unreadable;
     m_levels.push_back(std::move(base));
     if (kept) {
-        kept->m_unreadable = keptUnreadable;
+        kept->m_unreadable = shared.keptUnreadable;
         kept->m_levels.push_back(std::move(keptBase));
     }
 }
@@ -166,7 +186,7 @@ struct PointSummary::Columns {
     int count = 0;
     double low = 0;  // the range as low <= high
     double high = 0;
-    std::vector<Bin>* bins = nullptr;
+    Bin* bins = nullptr;  // one per column
     int first = 0;
     int end = 0;
 
@@ -192,12 +212,15 @@ std::vector<ColumnSpan> PointSummary::Trace(double left, double right, int colum
     if (columns <= 0 || left == right || m_levels.empty())
         return spans;
     std::vector<Bin> bins(static_cast<std::size_t>(columns));
-    const Columns whole {left, right - left, columns, std::min(left, right), std::max(left, right), &bins, 0, columns};
-    const std::size_t top = m_levels.size() - 1;
-    auto fill = [&](int first, int end) {
-        Columns part = whole;
+    const Columns whole {left, right - left, columns, std::min(left, right), std::max(left, right), bins.data(),
+                         0,    columns};
+    // Each thread fills its own copy of the columns' description, so that
+    // none reads a cache line another one writes (a thread's stack next to
+    // this frame).
+    const auto fill = [this](Columns part, int first, int end) {
         part.first = first;
         part.end = end;
+        const std::size_t top = m_levels.size() - 1;
         for (std::uint64_t bin = 0; bin < m_levels[top].size(); ++bin)
             TraceBin(top, bin, part);
     };
@@ -205,8 +228,8 @@ std::vector<ColumnSpan> PointSummary::Trace(double left, double right, int colum
     const int parts = std::clamp(static_cast<int>(threads), 1, std::max(1, columns / kLeastPartColumns));
     std::vector<std::thread> helpers;
     for (int part = 1; part < parts; ++part)
-        helpers.emplace_back(fill, columns * part / parts, columns * (part + 1) / parts);
-    fill(0, columns / parts);
+        helpers.emplace_back(fill, whole, columns * part / parts, columns * (part + 1) / parts);
+    fill(whole, 0, columns / parts);
     for (std::thread& helper : helpers)
         helper.join();
     for (int column = 0; column < columns; ++column) {
@@ -231,7 +254,7 @@ void PointSummary::TraceBin(std::size_t level, std::uint64_t bin, Columns& colum
     const int first = columns.Of(summary.minX);
     if (first >= 0 && first == columns.Of(summary.maxX)) {
         if (columns.Mine(first))
-            (*columns.bins)[static_cast<std::size_t>(first)].Merge(summary);
+            columns.bins[first].Merge(summary);
         return;
     }
     if (level > 0) {
@@ -242,7 +265,7 @@ void PointSummary::TraceBin(std::size_t level, std::uint64_t bin, Columns& colum
     }
     ForEachPoint(bin, [&](std::uint64_t, const SpectrumPoint& point) {
         if (const int column = columns.Of(point.x); column >= 0 && columns.Mine(column))
-            (*columns.bins)[static_cast<std::size_t>(column)].Add(point);
+            columns.bins[column].Add(point);
     });
 }
 
