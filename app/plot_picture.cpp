@@ -21,8 +21,6 @@ constexpr double kMarkerSpacing = 6;  // pixels between points at least, to mark
 constexpr double kMarkerRadius = 2.5;
 constexpr double kLegendInset = 8;
 constexpr double kLegendSample = 22;
-// Points shown from which a trace is shared among threads.
-constexpr double kThreadedPoints = 1e6;
 
 // Screen pixels to the painter's: a printed page has many more per inch.
 double Scale(const QPainter& painter)
@@ -249,15 +247,8 @@ PlotTraces PlotPicture::Trace(const PlotSeries& series, const AxisSpan& x, int c
     traces.x = x;
     traces.columns = columns;
     traces.every = series.Kept().Stride();
-    // Many points shown (as far as their x range tells) are traced on
-    // threads sharing the columns; a few sooner than a thread starts.
-    const auto threads = [&x](const PointSummary& summary) {
-        const double range = summary.MaxX() - summary.MinX();
-        const double shown = range > 0 ? std::min(1.0, std::abs(x.Width()) / range) : 1.0;
-        return static_cast<double>(summary.Points()) * shown >= kThreadedPoints ? SummaryThreads() : 1u;
-    };
-    traces.all = series.All().Trace(x.from, x.to, columns, threads(series.All()));
-    traces.kept = series.Kept().Trace(x.from, x.to, columns, threads(series.Kept()));
+    traces.all = series.All().Trace(x.from, x.to, columns, &series.Pool());
+    traces.kept = series.Kept().Trace(x.from, x.to, columns, &series.Pool());
     return traces;
 }
 

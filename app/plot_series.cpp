@@ -29,6 +29,14 @@ std::string_view DocumentLines::Line(std::uint64_t index) const
     return m_lines.ViewAt(spectrel::LineIndex(static_cast<std::int64_t>(index)), lastBlock);
 }
 
+void DocumentLines::Walk(std::uint64_t first, std::uint64_t end, std::uint64_t stride, LineVisitor& visitor) const
+{
+    const auto index = [](std::uint64_t line) { return spectrel::LineIndex(static_cast<std::int64_t>(line)); };
+    m_lines.ForEachNth(index(first), index(std::min(end, Count())),
+                       spectrel::LineCount(static_cast<std::int64_t>(stride)),
+                       [&visitor](std::string_view line) { visitor.Take(line); });
+}
+
 // As many as a parallel load takes (SPECTREL_THREADS, else the machine's).
 unsigned SummaryThreads()
 {
@@ -57,7 +65,8 @@ HeaderLabels ReadHeaderLabels(const std::string& path)
 }
 
 PlotSeries::PlotSeries(const CSpectrelDoc& document)
-    : m_lines(document.m_dataLines), m_labels(ReadHeaderLabels(document.GetPathName().GetString()))
+    : m_lines(document.m_dataLines), m_labels(ReadHeaderLabels(document.GetPathName().GetString())),
+      m_pool(std::make_unique<spectrel::WorkerPool>(SummaryThreads()))
 {
     PointSummary::SumUpTogether(m_lines, static_cast<std::uint64_t>(std::max(document.m_nKeepEvery, 1)),
                                 SummaryThreads(), m_all, m_kept);

@@ -10,6 +10,7 @@
 #include "plot/point_summary.h"
 
 #include "framework/base/cstringarray.h"
+#include "framework/base/lines/worker_pool.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,7 @@ public:
     explicit DocumentLines(const CStringArray& lines) : m_lines(lines) {}
     std::uint64_t Count() const override;
     std::string_view Line(std::uint64_t index) const override;
+    void Walk(std::uint64_t first, std::uint64_t end, std::uint64_t stride, LineVisitor& visitor) const override;
 
 private:
     const CStringArray& m_lines;
@@ -46,6 +48,9 @@ public:
     std::string XLabel() const;
     std::string YLabel() const;
 
+    // The threads that share a trace, started with the series.
+    spectrel::WorkerPool& Pool() const { return *m_pool; }
+
     // The summaries' memory.
     std::size_t MemoryBytes() const { return m_all.MemoryBytes() + m_kept.MemoryBytes(); }
 
@@ -54,6 +59,7 @@ private:
     PointSummary m_all;
     PointSummary m_kept;
     HeaderLabels m_labels;
+    std::unique_ptr<spectrel::WorkerPool> m_pool;
 };
 
 // The threads a summary is built on.

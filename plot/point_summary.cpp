@@ -1,5 +1,7 @@
 #include "point_summary.h"
 
+#include "framework/base/lines/worker_pool.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -10,8 +12,14 @@ namespace {
 
 // Bins of the base level a thread takes at a time while building.
 constexpr std::uint64_t kBinsPerTask = 1024;
-// The fewest columns a thread of a trace fills.
-constexpr int kLeastPartColumns = 64;
+// The fewest bins across a column's edge that a thread of a trace reads:
+// fewer take less time than handing them over.
+constexpr std::size_t kLeastEdgesPerPart = 8;
+// Subtrees of the summary a thread of a trace is handed at least, so that
+// threads whose subtrees hold little do not hold up the others long.
+constexpr std::size_t kSubtreesPerThread = 16;
+// The parts of a trace's work per thread.
+constexpr std::size_t kPartsPerThread = 4;
 
 }  // namespace
 
@@ -56,16 +64,23 @@ std::uint64_t PointSummary::Members() const
     return (count + m_stride - 1) / m_stride;
 }
 
+void SeriesLines::Walk(std::uint64_t first, std::uint64_t end, std::uint64_t stride, LineVisitor& visitor) const
+{
+    end = std::min(end, Count());
+    for (std::uint64_t line = first; line < end; line += stride)
+        visitor.Take(Line(line));
+}
+
 template <class Take>
 void PointSummary::ForEachPoint(std::uint64_t bin, Take&& take) const
 {
     const std::uint64_t end = std::min(Members(), (bin + 1) * kBinLines);
-    SpectrumPoint point;
-    for (std::uint64_t member = bin * kBinLines; member < end; ++member) {
-        const std::uint64_t line = member * m_stride;
-        if (ReadPoint(m_lines->Line(line), point))
+    std::uint64_t line = bin * kBinLines * m_stride;
+    WalkLines(*m_lines, line, end * m_stride, m_stride, [&](std::string_view text) {
+        if (SpectrumPoint point; ReadPoint(text, point))
             take(line, point);
-    }
+        line += m_stride;
+    });
 }
 
 void PointSummary::SumUpTogether(const SeriesLines& lines, std::uint64_t stride, unsigned threads, PointSummary& all,
@@ -121,9 +136,9 @@ void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
         std::uint64_t keptBad = 0;
         for (std::uint64_t at; (at = own.shared->nextTask.fetch_add(1)) < own.tasks;) {
             const std::uint64_t end = std::min(own.members, (at + 1) * own.taskMembers);
+            std::uint64_t member = at * own.taskMembers;
             std::uint64_t untilKept = 0;  // members before the next kept one
-            for (std::uint64_t member = at * own.taskMembers; member < end; ++member) {
-                const std::string_view line = own.lines->Line(member * own.stride);
+            WalkLines(*own.lines, member * own.stride, end * own.stride, own.stride, [&](std::string_view line) {
                 const bool isKept = own.keptBase != nullptr && untilKept == 0;
                 untilKept = isKept ? own.ratio - 1 : untilKept - 1;
                 SpectrumPoint point;
@@ -135,7 +150,8 @@ void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
                     ++bad;
                     keptBad += isKept ? 1 : 0;
                 }
-            }
+                ++member;
+            });
         }
         own.shared->unreadable += bad;
         own.shared->keptUnreadable += keptBad;
@@ -178,60 +194,43 @@ std::size_t PointSummary::MemoryBytes() const
     return bytes;
 }
 
-// The pixel columns a trace fills, or the part of them from `first` to
-// `end` that one thread fills.
+// The pixel columns a trace fills.
 struct PointSummary::Columns {
     double left = 0;
     double span = 0;  // right - left
     int count = 0;
     double low = 0;  // the range as low <= high
     double high = 0;
-    Bin* bins = nullptr;  // one per column
-    int first = 0;
-    int end = 0;
+    Bin* bins = nullptr;                          // one per column
+    std::vector<std::uint64_t>* edges = nullptr;  // base bins across a column's edge
 
     // The column of `x`, or -1 outside the range.
     int Of(double x) const
     {
         if (x < low || x > high)
             return -1;
-        return Unbounded(x);
-    }
-    // The column that `x` would fall in, clamped to the columns.
-    int Unbounded(double x) const
-    {
         const double fraction = (x - left) / span;
         return static_cast<int>(std::clamp(std::floor(fraction * count), 0.0, count - 1.0));
     }
-    bool Mine(int column) const { return column >= first && column < end; }
 };
 
-std::vector<ColumnSpan> PointSummary::Trace(double left, double right, int columns, unsigned threads) const
+std::vector<ColumnSpan> PointSummary::Trace(double left, double right, int columns, spectrel::WorkerPool* pool) const
 {
     std::vector<ColumnSpan> spans;
     if (columns <= 0 || left == right || m_levels.empty())
         return spans;
     std::vector<Bin> bins(static_cast<std::size_t>(columns));
-    const Columns whole {left, right - left, columns, std::min(left, right), std::max(left, right), bins.data(),
-                         0,    columns};
-    // Each thread fills its own copy of the columns' description, so that
-    // none reads a cache line another one writes (a thread's stack next to
-    // this frame).
-    const auto fill = [this](Columns part, int first, int end) {
-        part.first = first;
-        part.end = end;
-        const std::size_t top = m_levels.size() - 1;
+    std::vector<std::uint64_t> edges;
+    Columns whole {left, right - left, columns, std::min(left, right), std::max(left, right), bins.data(), &edges};
+    const std::size_t top = m_levels.size() - 1;
+    const std::size_t threads = pool ? pool->Threads() : 1;
+    if (threads == 1) {
         for (std::uint64_t bin = 0; bin < m_levels[top].size(); ++bin)
-            TraceBin(top, bin, part);
-    };
-    // Each thread fills columns of its own.
-    const int parts = std::clamp(static_cast<int>(threads), 1, std::max(1, columns / kLeastPartColumns));
-    std::vector<std::thread> helpers;
-    for (int part = 1; part < parts; ++part)
-        helpers.emplace_back(fill, whole, columns * part / parts, columns * (part + 1) / parts);
-    fill(whole, 0, columns / parts);
-    for (std::thread& helper : helpers)
-        helper.join();
+            TraceBin(top, bin, whole);
+        TraceEdges(edges, 0, edges.size(), whole, bins.data());
+    } else {
+        TraceShared(whole, *pool);
+    }
     for (int column = 0; column < columns; ++column) {
         const Bin& bin = bins[static_cast<std::size_t>(column)];
         if (bin.count == 0)
@@ -242,31 +241,99 @@ std::vector<ColumnSpan> PointSummary::Trace(double left, double right, int colum
     return spans;
 }
 
-void PointSummary::TraceBin(std::size_t level, std::uint64_t bin, Columns& columns) const
+// The trace shared among a pool's threads: the summary's bins from the top
+// down until there are enough that overlap the range to hand out (those
+// in one column added on the way), then their subtrees on the threads,
+// then the bins across a column's edge that they all found, read on the
+// threads. Each thread adds to columns of its own, added up at the end.
+void PointSummary::TraceShared(Columns& whole, spectrel::WorkerPool& pool) const
+{
+    const std::size_t threads = pool.Threads();
+    std::vector<std::pair<std::size_t, std::uint64_t>> frontier;  // level, bin
+    const std::size_t top = m_levels.size() - 1;
+    for (std::uint64_t bin = 0; bin < m_levels[top].size(); ++bin)
+        frontier.emplace_back(top, bin);
+    while (!frontier.empty() && frontier.size() < kSubtreesPerThread * threads) {
+        std::vector<std::pair<std::size_t, std::uint64_t>> below;
+        for (const auto& [level, bin] : frontier)
+            if (Place(level, bin, whole) == Placed::split)
+                for (std::uint64_t child = bin * kFanOut; child < ChildrenEnd(level, bin); ++child)
+                    below.emplace_back(level - 1, child);
+        frontier = std::move(below);
+    }
+    // Each thread's columns and the bins it found to read.
+    struct Own {
+        std::vector<Bin> bins;
+        std::vector<std::uint64_t> edges;
+    };
+    std::vector<Own> owns(threads);
+    const auto own = [&](std::size_t thread) {
+        Columns columns = whole;
+        owns[thread].bins.resize(static_cast<std::size_t>(whole.count));
+        columns.bins = owns[thread].bins.data();
+        columns.edges = &owns[thread].edges;
+        return columns;
+    };
+    // In more parts than threads, so that a thread held up (by another
+    // program on its core) leaves its share to the others.
+    const std::size_t subtreeParts = std::min(threads * kPartsPerThread, frontier.size());
+    pool.Run(subtreeParts, [&](std::size_t k, std::size_t thread) {
+        Columns columns = own(thread);
+        for (std::size_t i = frontier.size() * k / subtreeParts; i < frontier.size() * (k + 1) / subtreeParts; ++i)
+            TraceBin(frontier[i].first, frontier[i].second, columns);
+    });
+    std::vector<std::uint64_t>& edges = *whole.edges;
+    for (const Own& part : owns)
+        edges.insert(edges.end(), part.edges.begin(), part.edges.end());
+    const std::size_t edgeParts =
+        std::clamp<std::size_t>(edges.size() / kLeastEdgesPerPart, 1, threads * kPartsPerThread);
+    pool.Run(edgeParts, [&](std::size_t k, std::size_t thread) {
+        const Columns columns = own(thread);
+        TraceEdges(edges, edges.size() * k / edgeParts, edges.size() * (k + 1) / edgeParts, columns, columns.bins);
+    });
+    for (const Own& part : owns)
+        for (std::size_t column = 0; column < part.bins.size(); ++column)
+            whole.bins[column].Merge(part.bins[column]);
+}
+
+std::uint64_t PointSummary::ChildrenEnd(std::size_t level, std::uint64_t bin) const
+{
+    return std::min<std::uint64_t>(m_levels[level - 1].size(), (bin + 1) * kFanOut);
+}
+
+PointSummary::Placed PointSummary::Place(std::size_t level, std::uint64_t bin, Columns& columns) const
 {
     const Bin& summary = m_levels[level][bin];
     if (summary.count == 0 || summary.maxX < columns.low || summary.minX > columns.high)
-        return;
-    const int a = columns.Unbounded(summary.minX);
-    const int b = columns.Unbounded(summary.maxX);
-    if (std::max(a, b) < columns.first || std::min(a, b) >= columns.end)
-        return;
+        return Placed::outside;
     const int first = columns.Of(summary.minX);
     if (first >= 0 && first == columns.Of(summary.maxX)) {
-        if (columns.Mine(first))
-            columns.bins[first].Merge(summary);
-        return;
+        columns.bins[first].Merge(summary);
+        return Placed::added;
     }
-    if (level > 0) {
-        const std::uint64_t end = std::min<std::uint64_t>(m_levels[level - 1].size(), (bin + 1) * kFanOut);
-        for (std::uint64_t child = bin * kFanOut; child < end; ++child)
-            TraceBin(level - 1, child, columns);
-        return;
+    if (level == 0) {
+        columns.edges->push_back(bin);
+        return Placed::added;
     }
-    ForEachPoint(bin, [&](std::uint64_t, const SpectrumPoint& point) {
-        if (const int column = columns.Of(point.x); column >= 0 && columns.Mine(column))
-            columns.bins[column].Add(point);
-    });
+    return Placed::split;
+}
+
+void PointSummary::TraceBin(std::size_t level, std::uint64_t bin, Columns& columns) const
+{
+    if (Place(level, bin, columns) != Placed::split)
+        return;
+    for (std::uint64_t child = bin * kFanOut; child < ChildrenEnd(level, bin); ++child)
+        TraceBin(level - 1, child, columns);
+}
+
+void PointSummary::TraceEdges(const std::vector<std::uint64_t>& edges, std::size_t first, std::size_t end,
+                              const Columns& columns, Bin* into) const
+{
+    for (std::size_t k = first; k < end; ++k)
+        ForEachPoint(edges[k], [&](std::uint64_t, const SpectrumPoint& point) {
+            if (const int column = columns.Of(point.x); column >= 0)
+                into[column].Add(point);
+        });
 }
 
 // A nearest-point search: the best so far, squared pixel distance.

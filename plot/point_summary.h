@@ -17,13 +17,43 @@
 #include <string_view>
 #include <vector>
 
-// The lines a summary reads: any thread may call Line at any time.
+namespace spectrel {
+class WorkerPool;
+}
+
+// Takes the lines of a walk, one at a time, in order.
+class LineVisitor {
+public:
+    virtual void Take(std::string_view line) = 0;
+
+protected:
+    ~LineVisitor() = default;
+};
+
+// The lines a summary reads: any thread may call Line and Walk at any time.
 class SeriesLines {
 public:
     virtual ~SeriesLines() = default;
     virtual std::uint64_t Count() const = 0;
     virtual std::string_view Line(std::uint64_t index) const = 0;
+    // Hands lines first, first + stride, ... below `end` (and Count()) to
+    // `visitor`, as Line gives them; a list that can find each line from
+    // the one before does so here, which is faster than looking each one
+    // up (this one does).
+    virtual void Walk(std::uint64_t first, std::uint64_t end, std::uint64_t stride, LineVisitor& visitor) const;
 };
+
+// Walks `lines` as SeriesLines::Walk does, calling visit(line).
+template <class Visit>
+void WalkLines(const SeriesLines& lines, std::uint64_t first, std::uint64_t end, std::uint64_t stride, Visit&& visit)
+{
+    struct Visitor final : LineVisitor {
+        explicit Visitor(Visit& v) : visit(v) {}
+        void Take(std::string_view line) override { visit(line); }
+        Visit& visit;
+    } visitor(visit);
+    lines.Walk(first, end, stride, visitor);
+}
 
 // The points of a series that fall into one pixel column.
 struct ColumnSpan {
@@ -67,8 +97,10 @@ public:
     // The points with x between `left` and `right` (either may be the
     // larger: a falling axis) across `columns` pixel columns, the first at
     // `left`, the last ending at `right`; the columns that hold any, in
-    // rising column order. Up to `threads` threads share the columns.
-    std::vector<ColumnSpan> Trace(double left, double right, int columns, unsigned threads = 1) const;
+    // rising column order. The bins that straddle a column's edge are read
+    // again line by line, shared among the threads of `pool` (may be null:
+    // on this thread) when there are enough of them.
+    std::vector<ColumnSpan> Trace(double left, double right, int columns, spectrel::WorkerPool* pool = nullptr) const;
     // The point nearest (x, y) by pixel distance, `xPerPixel` and
     // `yPerPixel` the units of a pixel, within `radius` pixels.
     NearestPoint Nearest(double x, double y, double xPerPixel, double yPerPixel, double radius) const;
@@ -102,7 +134,16 @@ private:
     // Calls `take(line, point)` for each point of base bin `bin`.
     template <class Take>
     void ForEachPoint(std::uint64_t bin, Take&& take) const;
+    // How a bin lies in the columns: outside, added (to its one column, or
+    // as a base bin to read), or split among its children.
+    enum class Placed { outside, added, split };
+    Placed Place(std::size_t level, std::uint64_t bin, Columns& columns) const;
+    std::uint64_t ChildrenEnd(std::size_t level, std::uint64_t bin) const;
     void TraceBin(std::size_t level, std::uint64_t bin, Columns& columns) const;
+    void TraceShared(Columns& whole, spectrel::WorkerPool& pool) const;
+    // Adds the points of base bins [first, end) of `edges` to the columns.
+    void TraceEdges(const std::vector<std::uint64_t>& edges, std::size_t first, std::size_t end, const Columns& columns,
+                    Bin* into) const;
     void SearchBin(std::size_t level, std::uint64_t bin, Search& search) const;
     bool FindEdge(std::size_t level, std::uint64_t bin, double low, double high, bool first, std::uint64_t& line) const;
 

@@ -24,6 +24,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -75,7 +76,13 @@ public:
     // step, ... up to the end, in order (step at least 1): what ViewAt
     // gives for each, without looking each one up.
     template <class Visit>
-    void ForEachNth(Index first, Count step, Visit&& visit) const;
+    void ForEachNth(Index first, Count step, Visit&& visit) const
+    {
+        ForEachNth(first, Index::End(m_count), step, visit);
+    }
+    // The same for the entries below `end` alone.
+    template <class Visit>
+    void ForEachNth(Index first, Index end, Count step, Visit&& visit) const;
 
     // Placed lines hold one start offset per this many lines.
     static constexpr std::size_t kGroupLines = 8;
@@ -220,7 +227,8 @@ private:
     // answering the first k past the block.
     static std::uint32_t LineFeedMarks(const char* at, const char* end);
     template <class Visit>
-    static std::size_t ForEachLineFeedLine(const Block& block, std::size_t k, std::size_t stride, Visit& visit);
+    static std::size_t ForEachLineFeedLine(const Block& block, std::size_t k, std::size_t limit, std::size_t stride,
+                                           Visit& visit);
     // The group of a block's entry k, and its place in that group.
     static std::size_t GroupOf(const Block& block, std::size_t k)
     {
@@ -253,11 +261,11 @@ private:
 };
 
 template <class Visit>
-void CStringArray::ForEachNth(Index first, Count step, Visit&& visit) const
+void CStringArray::ForEachNth(Index first, Index end, Count step, Visit&& visit) const
 {
     if (first < Index(0) || step < Count(1))
         throw CInvalidArgException();
-    const Index end = Index::End(m_count);
+    end = std::min(end, Index::End(m_count));
     if (first >= end)
         return;
     std::size_t hint = 0;
@@ -266,14 +274,18 @@ void CStringArray::ForEachNth(Index first, Count step, Visit&& visit) const
     const auto stride = static_cast<std::size_t>(step.Get());
     while (b < m_blocks.size()) {
         const Block& block = m_blocks[b];
+        // The entries of this block to walk: all, or those below `end`.
+        // (A step may pass over whole blocks, to one that begins past `end`.)
+        const auto before = std::max<Count::Raw>((end - block.firstIndex).Get(), 0);
+        const std::size_t limit = std::min(block.count, static_cast<std::size_t>(before));
         if (!block.IsPlaced()) {
-            for (; k < block.count; k += stride)
+            for (; k < limit; k += stride)
                 visit(DenseLine(block, k));
         } else if (block.lfOnly && stride < kGroupLines) {
             // Short steps pass over few lines: in one pass over the LFs.
             // Longer ones go from group starts, below.
-            k = ForEachLineFeedLine(block, k, stride, visit);
-        } else if (k < block.count) {
+            k = ForEachLineFeedLine(block, k, limit, stride, visit);
+        } else if (k < limit) {
             // From one entry to the next, or from the next one's group
             // start where that passes over fewer lines.
             const char* p = PlacedStart(block, k);
@@ -281,7 +293,7 @@ void CStringArray::ForEachNth(Index first, Count step, Visit&& visit) const
                 const char* lineEnd = PlacedLineEnd(p, block.placedEnd);
                 visit(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
                 const std::size_t next = k + stride;
-                if (next >= block.count)
+                if (next >= limit)
                     break;
                 const std::size_t passed = InGroup(block, next);
                 if (passed == 0)
@@ -296,6 +308,8 @@ void CStringArray::ForEachNth(Index first, Count step, Visit&& visit) const
             }
             k += stride;
         }
+        if (limit < block.count)
+            return;
         // On into the next block, by as far as the step goes past this one.
         k -= block.count;
         ++b;
@@ -326,7 +340,8 @@ inline std::uint32_t CStringArray::LineFeedMarks(const char* at, const char* end
 }
 
 template <class Visit>
-std::size_t CStringArray::ForEachLineFeedLine(const Block& block, std::size_t k, std::size_t stride, Visit& visit)
+std::size_t CStringArray::ForEachLineFeedLine(const Block& block, std::size_t k, std::size_t limit, std::size_t stride,
+                                              Visit& visit)
 {
     // Every line ends with LF (a CR before it is part of the end), except
     // that the last one may end with the bytes, or with a CR as their last
@@ -336,7 +351,7 @@ std::size_t CStringArray::ForEachLineFeedLine(const Block& block, std::size_t k,
     const char* chunk = nullptr;
     const char* p = nullptr;
     std::uint32_t marks = 0;
-    for (; k < block.count; k += stride) {
+    for (; k < limit; k += stride) {
         std::size_t pass = stride - 1;
         if (chunk == nullptr) {
             chunk = block.bytes + block.groupStarts[GroupOf(block, k)];

@@ -5,6 +5,8 @@
 
 #include "plot/point_summary.h"
 
+#include "framework/base/lines/worker_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +120,7 @@ const Zoom kZooms[] = {
 TEST(PointSummary, TraceIsTheBruteForceMinMaxPerColumnAtEveryZoomAndN)
 {
     std::mt19937_64 random(20261219);
+    spectrel::WorkerPool pool(5);
     for (bool shuffled : {false, true}) {
         const TextLines lines(RandomSeries(random, 8000, shuffled));
         for (std::uint64_t stride : {1, 2, 3, 16, 64, 100, 9000}) {
@@ -128,9 +131,9 @@ TEST(PointSummary, TraceIsTheBruteForceMinMaxPerColumnAtEveryZoomAndN)
                 SCOPED_TRACE(std::to_string(stride) + " " + std::to_string(zoom.left) + " " +
                              std::to_string(zoom.right) + (shuffled ? " shuffled" : ""));
                 const std::map<int, ColumnSpan> expected = BruteTrace(points, zoom.left, zoom.right, zoom.columns);
-                // One thread, or several sharing the columns: the same trace.
+                // One thread, or several sharing the bins read: the same trace.
                 const std::vector<ColumnSpan> trace = summary.Trace(zoom.left, zoom.right, zoom.columns);
-                const std::vector<ColumnSpan> shared = summary.Trace(zoom.left, zoom.right, zoom.columns, 5);
+                const std::vector<ColumnSpan> shared = summary.Trace(zoom.left, zoom.right, zoom.columns, &pool);
                 ASSERT_EQ(trace.size(), expected.size());
                 ASSERT_EQ(shared.size(), expected.size());
                 for (std::size_t i = 0; i < trace.size(); ++i) {

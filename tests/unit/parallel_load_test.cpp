@@ -143,19 +143,23 @@ Lines ParallelLines(const std::string& input, const spectrel::ParallelLoad& how)
     return ToLines(lines);
 }
 
-// Lines first, first + step, ... as ForEachNth walks them.
-Lines EveryNth(const CStringArray& list, std::int64_t first, std::int64_t step)
+// Lines first, first + step, ... below `end` (-1: to the last), as
+// ForEachNth walks them.
+Lines EveryNth(const CStringArray& list, std::int64_t first, std::int64_t step, std::int64_t end = -1)
 {
     Lines lines;
-    list.ForEachNth(CStringArray::Index(first), LineCount(step),
-                    [&lines](std::string_view line) { lines.emplace_back(line); });
+    const auto take = [&lines](std::string_view line) { lines.emplace_back(line); };
+    if (end < 0)
+        list.ForEachNth(CStringArray::Index(first), LineCount(step), take);
+    else
+        list.ForEachNth(CStringArray::Index(first), CStringArray::Index(end), LineCount(step), take);
     return lines;
 }
 
-Lines Nth(const Lines& all, std::size_t first, std::size_t step)
+Lines Nth(const Lines& all, std::size_t first, std::size_t step, std::size_t end = SIZE_MAX)
 {
     Lines lines;
-    for (std::size_t i = first; i < all.size(); i += step)
+    for (std::size_t i = first; i < std::min(all.size(), end); i += step)
         lines.push_back(all[i]);
     return lines;
 }
@@ -221,6 +225,13 @@ TEST_P(ParallelLoadTable, WalksEveryNthLineOfTheLoadedChunks)
                                  std::to_string(first) + " in steps of " + std::to_string(step));
                     ASSERT_EQ(EveryNth(lines, static_cast<std::int64_t>(first), static_cast<std::int64_t>(step)),
                               Nth(all, first, step));
+                    // Walks that stop short: within a group, at a group or
+                    // a block's edge, past the end.
+                    for (std::size_t end = first; end <= all.size() + 9; end += 1 + end / 3)
+                        ASSERT_EQ(EveryNth(lines, static_cast<std::int64_t>(first), static_cast<std::int64_t>(step),
+                                           static_cast<std::int64_t>(end)),
+                                  Nth(all, first, step, end))
+                            << "below " << end;
                 }
         }
     }

@@ -1,0 +1,66 @@
+#pragma once
+// WorkerPool: threads started once that share the parts of one call at a
+// time with the calling thread, for work of a few milliseconds, too short
+// to start threads for at each call (a plot's trace after a zoom). Between
+// calls the threads wait and touch nothing; they are joined when the pool
+// goes.
+
+#include "framework/base/lines/monitor.h"
+#include "framework/base/thread_annotations.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace spectrel {
+
+class WorkerPool {
+public:
+    // `threads` in all, the caller's among them: threads - 1 are started
+    // (fewer when the system has no more to give).
+    explicit WorkerPool(std::size_t threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // The threads a call runs on, the caller's among them.
+    std::size_t Threads() const { return m_workers.size() + 1; }
+
+    // Runs work(k, thread) for k = 0 .. parts - 1 on the pool's threads and
+    // this one, and returns when all have ended; the parts are begun in
+    // increasing order, each by whichever thread is free, `thread` (0 ..
+    // Threads() - 1) telling which one runs it, so that work may keep
+    // something per thread. Rethrows the failure of the lowest part that
+    // failed (the others still run). One call at a time: a pool belongs to
+    // one thread.
+    using Work = std::function<void(std::size_t part, std::size_t thread)>;
+    void Run(std::size_t parts, const Work& work);
+
+private:
+    // One call's parts: handed out by a counter, failures by part.
+    struct Call {
+        const Work* work = nullptr;
+        std::size_t parts = 0;
+        std::atomic<std::size_t> next {0};
+        std::vector<std::exception_ptr> failures;
+
+        void RunParts(std::size_t thread);
+    };
+
+    void Serve(std::size_t worker);
+
+    // Condition 0: the caller waits for the workers; 1 + i: worker i
+    // waits for a call.
+    Monitor m_monitor;
+    Call* m_call SPECTREL_GUARDED_BY(m_monitor) = nullptr;
+    std::uint64_t m_generation SPECTREL_GUARDED_BY(m_monitor) = 0;  // counts the calls
+    std::size_t m_busy SPECTREL_GUARDED_BY(m_monitor) = 0;         // workers still on the call
+    bool m_stopping SPECTREL_GUARDED_BY(m_monitor) = false;
+    std::vector<std::thread> m_workers;
+};
+
+}  // namespace spectrel
