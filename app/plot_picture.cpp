@@ -1,5 +1,7 @@
 #include "plot_picture.h"
 
+#include "pixel_columns.h"
+
 #include "plot/axis_ticks.h"
 #include "plot/legend_text.h"
 
@@ -94,10 +96,12 @@ void DrawLine(QPainter& painter, const std::vector<PlotPoint>& points)
 // Draws a dense trace (columns of many points) as its envelope: one
 // vertical stroke per column from its smallest to its largest y, stretched
 // to meet the stroke of the column before, and a line across any gap of
-// empty columns. Vertical strokes are the painter's quickest lines; the
-// zigzag through the same points draws the same pixels far slower.
+// empty columns. Vertical strokes are the quickest lines, and set as
+// pixels (PixelColumns) on a window quicker still; the zigzag through the
+// same points draws the same pixels far slower.
 void DrawEnvelope(QPainter& painter, const std::vector<ColumnSpan>& spans, const Mapping& map)
 {
+    PixelColumns columns(painter, map.plot, painter.pen().color());
     QVector<QLineF> lines;
     lines.reserve(static_cast<qsizetype>(spans.size()) + 16);
     const ColumnSpan* before = nullptr;
@@ -118,12 +122,16 @@ void DrawEnvelope(QPainter& painter, const std::vector<ColumnSpan>& spans, const
             const double to = std::clamp(from, ownHigh, ownLow);
             lines.append(QLineF(beforeX, from, x, to));
         }
-        lines.append(QLineF(x, high, x, low));
+        if (columns.Usable())
+            columns.Add(x, high, low);
+        else
+            lines.append(QLineF(x, high, x, low));
         before = &span;
         beforeLow = ownLow;
         beforeHigh = ownHigh;
         beforeX = x;
     }
+    columns.DrawOn(painter);
     painter.drawLines(lines);
 }
 

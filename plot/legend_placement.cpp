@@ -30,6 +30,10 @@ bool ClipEdge(double delta, double start, double& enter, double& leave)
 
 bool Crosses(const PlotBox& box, const PlotPoint& a, const PlotPoint& b)
 {
+    // Most segments lie wholly to one side of the box: passed over at once.
+    if (std::max(a.x, b.x) < box.left || std::min(a.x, b.x) > box.right || std::max(a.y, b.y) < box.top ||
+        std::min(a.y, b.y) > box.bottom)
+        return false;
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     double enter = 0;
@@ -78,6 +82,8 @@ PlotPoint PlaceLegend(const PlotBox& plot, double width, double height,
             fewest = covered;
             best = spot;
         }
+        if (fewest == 0)
+            break;  // none comes before it
     }
     return best;
 }
