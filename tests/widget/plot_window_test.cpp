@@ -453,6 +453,19 @@ TEST_F(PlotWindowTest, PrintsThePlotOnOnePageAsVectorsAndPreviewsIt)
     EXPECT_EQ(preview->GetPageCount(), 1u);
     preview->Close();
     ProcessEvents();
+
+    // A dense trace (many points per printed column), which a window
+    // draws as pixels, prints as vectors too.
+    ASSERT_NE(Open(200000, {}, "dense"), nullptr);
+    ASSERT_NE(OpenPlot(), nullptr);
+    m_services.dialogFile = m_dir.filePath("dense.pdf");
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(m_messages->Messages().empty());
+    QFile dense(m_services.dialogFile);
+    ASSERT_TRUE(dense.open(QIODevice::ReadOnly));
+    const QByteArray denseBytes = dense.readAll();
+    EXPECT_TRUE(denseBytes.startsWith("%PDF"));
+    EXPECT_FALSE(denseBytes.contains("/Subtype /Image"));
 }
 
 // The README's screenshot (scripts/plot-screenshot copies it to docs/):
