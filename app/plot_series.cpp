@@ -68,14 +68,19 @@ PlotSeries::PlotSeries(const CSpectrelDoc& document)
     : m_lines(document.m_dataLines), m_labels(ReadHeaderLabels(document.GetPathName().GetString())),
       m_pool(std::make_unique<spectrel::WorkerPool>(SummaryThreads()))
 {
-    PointSummary::SumUpTogether(m_lines, static_cast<std::uint64_t>(std::max(document.m_nKeepEvery, 1)),
-                                SummaryThreads(), m_all, m_kept);
+    m_every = std::max(document.m_nKeepEvery, 1);
+    if (m_every == 1)
+        m_all = PointSummary(m_lines, 1, SummaryThreads());
+    else
+        PointSummary::SumUpTogether(m_lines, static_cast<std::uint64_t>(m_every), SummaryThreads(), m_all, m_kept);
 }
 
 void PlotSeries::KeepEvery(int every)
 {
-    if (every >= 1 && every != Every())
-        m_kept = PointSummary(m_lines, static_cast<std::uint64_t>(every), SummaryThreads());
+    if (every < 1 || every == m_every)
+        return;
+    m_kept = every == 1 ? PointSummary() : PointSummary(m_lines, static_cast<std::uint64_t>(every), SummaryThreads());
+    m_every = every;
 }
 
 std::string PlotSeries::XLabel() const

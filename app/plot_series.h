@@ -37,12 +37,13 @@ public:
     explicit PlotSeries(const CSpectrelDoc& document);
 
     const PointSummary& All() const { return m_all; }
-    const PointSummary& Kept() const { return m_kept; }
+    // With every line kept, the whole summary serves for both.
+    const PointSummary& Kept() const { return m_every == 1 ? m_all : m_kept; }
     const DocumentLines& Lines() const { return m_lines; }
     std::uint64_t LineCount() const { return m_lines.Count(); }
     // The kept lines again when the interval is no longer `every`.
     void KeepEvery(int every);
-    int Every() const { return static_cast<int>(m_kept.Stride()); }
+    int Every() const { return m_every; }
 
     const HeaderLabels& Labels() const { return m_labels; }
     std::string XLabel() const;
@@ -52,12 +53,13 @@ public:
     spectrel::WorkerPool& Pool() const { return *m_pool; }
 
     // The summaries' memory.
-    std::size_t MemoryBytes() const { return m_all.MemoryBytes() + m_kept.MemoryBytes(); }
+    std::size_t MemoryBytes() const { return m_all.MemoryBytes() + (m_every == 1 ? 0 : m_kept.MemoryBytes()); }
 
 private:
     DocumentLines m_lines;
     PointSummary m_all;
-    PointSummary m_kept;
+    PointSummary m_kept;  // unused while every line is kept
+    int m_every = 1;
     HeaderLabels m_labels;
     std::unique_ptr<spectrel::WorkerPool> m_pool;
 };

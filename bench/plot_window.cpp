@@ -187,8 +187,16 @@ int main(int argc, char** argv)
             std::printf("huge:  document %.0f MB resident, summary %.1f MB (%.2f %%)\n", huge.documentBytes / 1e6,
                         summary / 1e6, 100 * summary / huge.documentBytes);
             const Clock::time_point build = Clock::now();
-            const PlotSeries again(*huge.document);
+            PlotSeries again(*huge.document);
             std::printf("huge:  the summaries built again alone: %.3f s\n", Seconds(build));
+            for (const int every : {1, 2, 4, 64, 16}) {
+                const Clock::time_point kept = Clock::now();
+                again.KeepEvery(every);
+                const double seconds = Seconds(kept);
+                std::printf("huge:  N = %2d: kept trace summed up in %.3f s, summaries %.1f MB (%.2f %%)\n", every,
+                            seconds, static_cast<double>(again.MemoryBytes()) / 1e6,
+                            100 * static_cast<double>(again.MemoryBytes()) / huge.documentBytes);
+            }
             // The chart's losses of the whole spectrum, measured meanwhile.
             const Clock::time_point losses = Clock::now();
             while (!huge.view->Loss())

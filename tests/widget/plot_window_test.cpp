@@ -205,6 +205,17 @@ TEST_F(PlotWindowTest, TheKeptTracePassesThroughTheKeptPointsAndTheLegendCoversN
     document->UpdateAllViews(nullptr, 0, nullptr);
     Paint(view);
     EXPECT_EQ(view->Drawn().keptPoints.size(), 25u);
+
+    // Every line kept: the whole trace serves for both, in no more memory.
+    document->m_nKeepEvery = 1;
+    document->UpdateAllViews(nullptr, 0, nullptr);
+    Paint(view);
+    EXPECT_EQ(view->Series()->Kept().Points(), 200u);
+    EXPECT_EQ(view->Series()->MemoryBytes(), view->Series()->All().MemoryBytes());
+    document->m_nKeepEvery = 3;
+    document->UpdateAllViews(nullptr, 0, nullptr);
+    Paint(view);
+    EXPECT_EQ(view->Series()->Kept().Points(), 67u);
 }
 
 // A trace of many points per pixel column is drawn as its envelope: every
