@@ -151,6 +151,14 @@ bool ReadPoint(std::string_view line, SpectrumPoint& point)
     return true;
 }
 
+bool ReadPointX(std::string_view line, double& x)
+{
+    const char* at = line.data();
+    const char* end = at + line.size();
+    SkipBlanks(at, end);
+    return ReadNumber(at, end, x);
+}
+
 bool IsBlankLine(std::string_view line)
 {
     for (char c : line)

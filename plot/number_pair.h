@@ -16,6 +16,10 @@ struct SpectrumPoint {
 // Answers whether `line` reads as a point, and then fills `point`.
 bool ReadPoint(std::string_view line, SpectrumPoint& point);
 
+// The first number of `line` as ReadPoint reads it, for a line already
+// known to read as a point: the rest is not looked at.
+bool ReadPointX(std::string_view line, double& x);
+
 // Whether `line` holds only blanks and tabs (or nothing): such a line is
 // passed over without being counted as unreadable.
 bool IsBlankLine(std::string_view line);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -282,14 +283,19 @@ void PointSummary::TraceShared(Columns& whole, spectrel::WorkerPool& pool) const
         for (std::size_t i = frontier.size() * k / subtreeParts; i < frontier.size() * (k + 1) / subtreeParts; ++i)
             TraceBin(frontier[i].first, frontier[i].second, columns);
     });
+    // The columns as the whole bins leave them, which the bins across an
+    // edge are then read against.
     std::vector<std::uint64_t>& edges = *whole.edges;
-    for (const Own& part : owns)
+    for (Own& part : owns) {
         edges.insert(edges.end(), part.edges.begin(), part.edges.end());
+        for (std::size_t column = 0; column < part.bins.size(); ++column)
+            whole.bins[column].Merge(std::exchange(part.bins[column], Bin()));
+    }
     const std::size_t edgeParts =
         std::clamp<std::size_t>(edges.size() / kLeastEdgesPerPart, 1, threads * kPartsPerThread);
     pool.Run(edgeParts, [&](std::size_t k, std::size_t thread) {
         const Columns columns = own(thread);
-        TraceEdges(edges, edges.size() * k / edgeParts, edges.size() * (k + 1) / edgeParts, columns, columns.bins);
+        TraceEdges(edges, edges.size() * k / edgeParts, edges.size() * (k + 1) / edgeParts, whole, columns.bins);
     });
     for (const Own& part : owns)
         for (std::size_t column = 0; column < part.bins.size(); ++column)
@@ -329,11 +335,51 @@ void PointSummary::TraceBin(std::size_t level, std::uint64_t bin, Columns& colum
 void PointSummary::TraceEdges(const std::vector<std::uint64_t>& edges, std::size_t first, std::size_t end,
                               const Columns& columns, Bin* into) const
 {
-    for (std::size_t k = first; k < end; ++k)
+    for (std::size_t k = first; k < end; ++k) {
+        if (IsSettled(edges[k], columns)) {
+            // Its points can widen no column's extent: only their count,
+            // which their x alone gives.
+            ForEachX(edges[k], [&](double x) {
+                if (const int column = columns.Of(x); column >= 0)
+                    into[column].Add({x, columns.bins[column].minY});
+            });
+            continue;
+        }
         ForEachPoint(edges[k], [&](std::uint64_t, const SpectrumPoint& point) {
             if (const int column = columns.Of(point.x); column >= 0)
                 into[column].Add(point);
         });
+    }
+}
+
+bool PointSummary::IsSettled(std::uint64_t bin, const Columns& columns) const
+{
+    const Bin& summary = m_levels[0][bin];
+    const std::uint64_t members = std::min(Members(), (bin + 1) * kBinLines) - bin * kBinLines;
+    if (summary.count != members)
+        return false;  // some line is no point: its x alone does not tell
+    const auto clamped = [&columns](double x) {
+        const double fraction = (x - columns.left) / columns.span;
+        return static_cast<int>(std::clamp(std::floor(fraction * columns.count), 0.0, columns.count - 1.0));
+    };
+    const int a = clamped(summary.minX);
+    const int b = clamped(summary.maxX);
+    for (int column = std::min(a, b); column <= std::max(a, b); ++column) {
+        const Bin& settled = columns.bins[column];
+        if (settled.count == 0 || settled.minY > summary.minY || settled.maxY < summary.maxY)
+            return false;
+    }
+    return true;
+}
+
+template <class Take>
+void PointSummary::ForEachX(std::uint64_t bin, Take&& take) const
+{
+    const std::uint64_t end = std::min(Members(), (bin + 1) * kBinLines);
+    WalkLines(*m_lines, bin * kBinLines * m_stride, end * m_stride, m_stride, [&](std::string_view text) {
+        if (double x = 0; ReadPointX(text, x))
+            take(x);
+    });
 }
 
 // A nearest-point search: the best so far, squared pixel distance.

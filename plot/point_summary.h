@@ -141,9 +141,16 @@ private:
     std::uint64_t ChildrenEnd(std::size_t level, std::uint64_t bin) const;
     void TraceBin(std::size_t level, std::uint64_t bin, Columns& columns) const;
     void TraceShared(Columns& whole, spectrel::WorkerPool& pool) const;
-    // Adds the points of base bins [first, end) of `edges` to the columns.
+    // Adds the points of base bins [first, end) of `edges` into `into`, one
+    // bin per column of `columns`, whose bins hold what the whole bins gave.
     void TraceEdges(const std::vector<std::uint64_t>& edges, std::size_t first, std::size_t end, const Columns& columns,
                     Bin* into) const;
+    // Whether every line of base bin `bin` is a point and no column it
+    // reaches would widen by any of them: then their x alone is needed.
+    bool IsSettled(std::uint64_t bin, const Columns& columns) const;
+    // Calls take(x) for the x of each line of base bin `bin`, its lines all points.
+    template <class Take>
+    void ForEachX(std::uint64_t bin, Take&& take) const;
     void SearchBin(std::size_t level, std::uint64_t bin, Search& search) const;
     bool FindEdge(std::size_t level, std::uint64_t bin, double low, double high, bool first, std::uint64_t& line) const;
 

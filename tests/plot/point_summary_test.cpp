@@ -106,13 +106,14 @@ struct Zoom {
 };
 
 const Zoom kZooms[] = {
-    {4000.5, -0.5, 800},  // all of it
-    {3000, 2000, 640},    // a part
-    {1700, 1600, 1000},   // a band, few points per column
-    {1651, 1649, 300},    // a few points
-    {1650.25, 1650, 50},  // one point or none
-    {2000, 3000, 333},    // a rising axis
-    {5000, 3500, 200},    // past the data's end
+    {4000.5, -0.5, 800},                     // all of it
+    {4000.5, -0.5, 12},                      // hundreds of points a column: whole bins in each
+    {3500, 1000, 7},     {3000, 2000, 640},  // a part
+    {1700, 1600, 1000},                      // a band, few points per column
+    {1651, 1649, 300},                       // a few points
+    {1650.25, 1650, 50},                     // one point or none
+    {2000, 3000, 333},                       // a rising axis
+    {5000, 3500, 200},                       // past the data's end
 };
 
 }  // namespace
