@@ -151,12 +151,21 @@ bool ReadPoint(std::string_view line, SpectrumPoint& point)
     return true;
 }
 
-bool ReadPointX(std::string_view line, double& x)
+bool ReadPointX(std::string_view line, double& x, std::size_t& end)
 {
     const char* at = line.data();
-    const char* end = at + line.size();
-    SkipBlanks(at, end);
-    return ReadNumber(at, end, x);
+    SkipBlanks(at, line.data() + line.size());
+    if (!ReadNumber(at, line.data() + line.size(), x))
+        return false;
+    end = static_cast<std::size_t>(at - line.data());
+    return true;
+}
+
+bool ReadPointY(std::string_view line, std::size_t from, double& y)
+{
+    const char* at = line.data() + from;
+    const char* end = line.data() + line.size();
+    return SkipSeparator(at, end) && ReadNumber(at, end, y);
 }
 
 bool IsBlankLine(std::string_view line)

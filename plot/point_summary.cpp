@@ -336,49 +336,45 @@ void PointSummary::TraceEdges(const std::vector<std::uint64_t>& edges, std::size
                               const Columns& columns, Bin* into) const
 {
     for (std::size_t k = first; k < end; ++k) {
-        if (IsSettled(edges[k], columns)) {
-            // Its points can widen no column's extent: only their count,
-            // which their x alone gives.
-            ForEachX(edges[k], [&](double x) {
-                if (const int column = columns.Of(x); column >= 0)
-                    into[column].Add({x, columns.bins[column].minY});
+        const std::uint64_t bin = edges[k];
+        if (!AllPoints(bin)) {
+            ForEachPoint(bin, [&](std::uint64_t, const SpectrumPoint& point) {
+                if (const int column = columns.Of(point.x); column >= 0)
+                    into[column].Add(point);
             });
             continue;
         }
-        ForEachPoint(edges[k], [&](std::uint64_t, const SpectrumPoint& point) {
-            if (const int column = columns.Of(point.x); column >= 0)
-                into[column].Add(point);
+        // A column whose whole bins already reach past this bin's extent
+        // gains only the count of the points that fall in it, which their
+        // x alone gives; the others' y is read too.
+        const Bin& summary = m_levels[0][bin];
+        ForEachX(bin, [&](double x, std::string_view line, std::size_t xEnd) {
+            const int column = columns.Of(x);
+            if (column < 0)
+                return;
+            const Bin& settled = columns.bins[column];
+            if (settled.count > 0 && settled.minY <= summary.minY && settled.maxY >= summary.maxY) {
+                into[column].Add({x, settled.minY});
+            } else if (double y = 0; ReadPointY(line, xEnd, y)) {
+                into[column].Add({x, y});
+            }
         });
     }
 }
 
-bool PointSummary::IsSettled(std::uint64_t bin, const Columns& columns) const
+bool PointSummary::AllPoints(std::uint64_t bin) const
 {
-    const Bin& summary = m_levels[0][bin];
-    const std::uint64_t members = std::min(Members(), (bin + 1) * kBinLines) - bin * kBinLines;
-    if (summary.count != members)
-        return false;  // some line is no point: its x alone does not tell
-    const auto clamped = [&columns](double x) {
-        const double fraction = (x - columns.left) / columns.span;
-        return static_cast<int>(std::clamp(std::floor(fraction * columns.count), 0.0, columns.count - 1.0));
-    };
-    const int a = clamped(summary.minX);
-    const int b = clamped(summary.maxX);
-    for (int column = std::min(a, b); column <= std::max(a, b); ++column) {
-        const Bin& settled = columns.bins[column];
-        if (settled.count == 0 || settled.minY > summary.minY || settled.maxY < summary.maxY)
-            return false;
-    }
-    return true;
+    return m_levels[0][bin].count == std::min(Members(), (bin + 1) * kBinLines) - bin * kBinLines;
 }
 
 template <class Take>
 void PointSummary::ForEachX(std::uint64_t bin, Take&& take) const
 {
     const std::uint64_t end = std::min(Members(), (bin + 1) * kBinLines);
-    WalkLines(*m_lines, bin * kBinLines * m_stride, end * m_stride, m_stride, [&](std::string_view text) {
-        if (double x = 0; ReadPointX(text, x))
-            take(x);
+    WalkLines(*m_lines, bin * kBinLines * m_stride, end * m_stride, m_stride, [&](std::string_view line) {
+        double x = 0;
+        if (std::size_t xEnd = 0; ReadPointX(line, x, xEnd))
+            take(x, line, xEnd);
     });
 }
 

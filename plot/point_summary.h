@@ -145,10 +145,10 @@ private:
     // bin per column of `columns`, whose bins hold what the whole bins gave.
     void TraceEdges(const std::vector<std::uint64_t>& edges, std::size_t first, std::size_t end, const Columns& columns,
                     Bin* into) const;
-    // Whether every line of base bin `bin` is a point and no column it
-    // reaches would widen by any of them: then their x alone is needed.
-    bool IsSettled(std::uint64_t bin, const Columns& columns) const;
-    // Calls take(x) for the x of each line of base bin `bin`, its lines all points.
+    // Whether every line of base bin `bin` reads as a point.
+    bool AllPoints(std::uint64_t bin) const;
+    // Calls take(x, line, end of x) for each line of base bin `bin`, its
+    // lines all points.
     template <class Take>
     void ForEachX(std::uint64_t bin, Take&& take) const;
     void SearchBin(std::size_t level, std::uint64_t bin, Search& search) const;
