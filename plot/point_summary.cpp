@@ -262,44 +262,40 @@ void PointSummary::TraceShared(Columns& whole, spectrel::WorkerPool& pool) const
                     below.emplace_back(level - 1, child);
         frontier = std::move(below);
     }
-    // Each thread's columns and the bins it found to read.
-    struct Own {
-        std::vector<Bin> bins;
-        std::vector<std::uint64_t> edges;
-    };
-    std::vector<Own> owns(threads);
-    const auto own = [&](std::size_t thread) {
-        Columns columns = whole;
-        owns[thread].bins.resize(static_cast<std::size_t>(whole.count));
-        columns.bins = owns[thread].bins.data();
-        columns.edges = &owns[thread].edges;
-        return columns;
-    };
+    // Each thread adds to columns of its own. A part walks its subtrees,
+    // then reads the bins across an edge that they hold, against what the
+    // whole bins gave its thread's columns so far (less than all threads'
+    // together: fewer bins read for their x alone, never a wrong one).
+    std::vector<std::vector<Bin>> owns(threads);
     // In more parts than threads, so that a thread held up (by another
     // program on its core) leaves its share to the others.
-    const std::size_t subtreeParts = std::min(threads * kPartsPerThread, frontier.size());
-    pool.Run(subtreeParts, [&](std::size_t k, std::size_t thread) {
-        Columns columns = own(thread);
-        for (std::size_t i = frontier.size() * k / subtreeParts; i < frontier.size() * (k + 1) / subtreeParts; ++i)
+    const std::size_t parts = std::min(threads * kPartsPerThread, frontier.size());
+    pool.Run(parts, [&](std::size_t k, std::size_t thread) {
+        owns[thread].resize(static_cast<std::size_t>(whole.count));
+        std::vector<std::uint64_t> edges;
+        Columns columns = whole;
+        columns.bins = owns[thread].data();
+        columns.edges = &edges;
+        for (std::size_t i = frontier.size() * k / parts; i < frontier.size() * (k + 1) / parts; ++i)
             TraceBin(frontier[i].first, frontier[i].second, columns);
+        TraceEdges(edges, 0, edges.size(), columns, columns.bins);
     });
-    // The columns as the whole bins leave them, which the bins across an
-    // edge are then read against.
-    std::vector<std::uint64_t>& edges = *whole.edges;
-    for (Own& part : owns) {
-        edges.insert(edges.end(), part.edges.begin(), part.edges.end());
-        for (std::size_t column = 0; column < part.bins.size(); ++column)
-            whole.bins[column].Merge(std::exchange(part.bins[column], Bin()));
+    // The bins across an edge found on the way down (a narrow range's):
+    // shared out when there are many.
+    const std::vector<std::uint64_t>& found = *whole.edges;
+    const std::size_t edgeParts = std::min(threads * kPartsPerThread, found.size() / kLeastEdgesPerPart);
+    if (edgeParts > 1) {
+        pool.Run(edgeParts, [&](std::size_t k, std::size_t thread) {
+            owns[thread].resize(static_cast<std::size_t>(whole.count));
+            TraceEdges(found, found.size() * k / edgeParts, found.size() * (k + 1) / edgeParts, whole,
+                       owns[thread].data());
+        });
+    } else {
+        TraceEdges(found, 0, found.size(), whole, whole.bins);
     }
-    const std::size_t edgeParts =
-        std::clamp<std::size_t>(edges.size() / kLeastEdgesPerPart, 1, threads * kPartsPerThread);
-    pool.Run(edgeParts, [&](std::size_t k, std::size_t thread) {
-        const Columns columns = own(thread);
-        TraceEdges(edges, edges.size() * k / edgeParts, edges.size() * (k + 1) / edgeParts, whole, columns.bins);
-    });
-    for (const Own& part : owns)
-        for (std::size_t column = 0; column < part.bins.size(); ++column)
-            whole.bins[column].Merge(part.bins[column]);
+    for (const std::vector<Bin>& own : owns)
+        for (std::size_t column = 0; column < own.size(); ++column)
+            whole.bins[column].Merge(own[column]);
 }
 
 std::uint64_t PointSummary::ChildrenEnd(std::size_t level, std::uint64_t bin) const
