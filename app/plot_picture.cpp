@@ -255,8 +255,10 @@ PlotTraces PlotPicture::Trace(const PlotSeries& series, const AxisSpan& x, int c
     traces.x = x;
     traces.columns = columns;
     traces.every = series.Kept().Stride();
-    traces.all = series.All().Trace(x.from, x.to, columns, &series.Pool());
-    traces.kept = series.Kept().Trace(x.from, x.to, columns, &series.Pool());
+    std::vector<std::vector<ColumnSpan>> both =
+        PointSummary::TraceTogether({&series.All(), &series.Kept()}, x.from, x.to, columns, &series.Pool());
+    traces.all = std::move(both[0]);
+    traces.kept = std::move(both[1]);
     return traces;
 }
 

@@ -217,85 +217,127 @@ struct PointSummary::Columns {
 
 std::vector<ColumnSpan> PointSummary::Trace(double left, double right, int columns, spectrel::WorkerPool* pool) const
 {
-    std::vector<ColumnSpan> spans;
-    if (columns <= 0 || left == right || m_levels.empty())
-        return spans;
-    std::vector<Bin> bins(static_cast<std::size_t>(columns));
-    std::vector<std::uint64_t> edges;
-    Columns whole {left, right - left, columns, std::min(left, right), std::max(left, right), bins.data(), &edges};
-    const std::size_t top = m_levels.size() - 1;
-    const std::size_t threads = pool ? pool->Threads() : 1;
-    if (threads == 1) {
-        for (std::uint64_t bin = 0; bin < m_levels[top].size(); ++bin)
-            TraceBin(top, bin, whole);
-        TraceEdges(edges, 0, edges.size(), whole, bins.data());
-    } else {
-        TraceShared(whole, *pool);
-    }
-    for (int column = 0; column < columns; ++column) {
-        const Bin& bin = bins[static_cast<std::size_t>(column)];
-        if (bin.count == 0)
-            continue;
-        const double middle = left + (column + 0.5) * whole.span / columns;
-        spans.push_back({column, bin.count == 1 ? bin.minX : middle, bin.minY, bin.maxY, bin.count});
-    }
-    return spans;
+    return std::move(TraceTogether({this}, left, right, columns, pool).front());
 }
 
-// The trace shared among a pool's threads: the summary's bins from the top
-// down until there are enough that overlap the range to hand out (those
-// in one column added on the way), then their subtrees on the threads,
-// then the bins across a column's edge that they all found, read on the
-// threads. Each thread adds to columns of its own, added up at the end.
-void PointSummary::TraceShared(Columns& whole, spectrel::WorkerPool& pool) const
+std::vector<std::vector<ColumnSpan>> PointSummary::TraceTogether(const std::vector<const PointSummary*>& summaries,
+                                                                 double left, double right, int columns,
+                                                                 spectrel::WorkerPool* pool)
 {
-    const std::size_t threads = pool.Threads();
-    std::vector<std::pair<std::size_t, std::uint64_t>> frontier;  // level, bin
+    std::vector<std::vector<ColumnSpan>> traces(summaries.size());
+    if (columns <= 0 || left == right)
+        return traces;
+    // Per summary: its columns and the bins across an edge found for it.
+    std::vector<std::vector<Bin>> bins(summaries.size(), std::vector<Bin>(static_cast<std::size_t>(columns)));
+    std::vector<std::vector<std::uint64_t>> edges(summaries.size());
+    std::vector<Columns> wholes;
+    for (std::size_t s = 0; s < summaries.size(); ++s)
+        wholes.push_back(
+            {left, right - left, columns, std::min(left, right), std::max(left, right), bins[s].data(), &edges[s]});
+    if (pool && pool->Threads() > 1) {
+        TraceShared(summaries, wholes, *pool);
+    } else {
+        for (std::size_t s = 0; s < summaries.size(); ++s)
+            summaries[s]->TraceAlone(wholes[s]);
+    }
+    for (std::size_t s = 0; s < summaries.size(); ++s)
+        for (int column = 0; column < columns; ++column) {
+            const Bin& bin = bins[s][static_cast<std::size_t>(column)];
+            if (bin.count == 0)
+                continue;
+            const double middle = left + (column + 0.5) * wholes[s].span / columns;
+            traces[s].push_back({column, bin.count == 1 ? bin.minX : middle, bin.minY, bin.maxY, bin.count});
+        }
+    return traces;
+}
+
+void PointSummary::TraceAlone(Columns& whole) const
+{
+    if (m_levels.empty())
+        return;
     const std::size_t top = m_levels.size() - 1;
     for (std::uint64_t bin = 0; bin < m_levels[top].size(); ++bin)
-        frontier.emplace_back(top, bin);
+        TraceBin(top, bin, whole);
+    TraceEdges(*whole.edges, 0, whole.edges->size(), whole, whole.bins);
+}
+
+// The traces shared among a pool's threads: the summaries' bins from the
+// top down until there are enough that overlap the range to hand out
+// (those in one column added on the way), then their subtrees on the
+// threads, each part walking its subtrees and then reading the bins across
+// an edge that they hold. Each thread adds to columns of its own, added
+// up at the end.
+void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries, std::vector<Columns>& wholes,
+                               spectrel::WorkerPool& pool)
+{
+    struct Node {
+        std::size_t summary;
+        std::size_t level;
+        std::uint64_t bin;
+    };
+    const std::size_t threads = pool.Threads();
+    std::vector<Node> frontier;
+    for (std::size_t s = 0; s < summaries.size(); ++s) {
+        const std::vector<std::vector<Bin>>& levels = summaries[s]->m_levels;
+        for (std::uint64_t bin = 0; !levels.empty() && bin < levels.back().size(); ++bin)
+            frontier.push_back({s, levels.size() - 1, bin});
+    }
     while (!frontier.empty() && frontier.size() < kSubtreesPerThread * threads) {
-        std::vector<std::pair<std::size_t, std::uint64_t>> below;
-        for (const auto& [level, bin] : frontier)
-            if (Place(level, bin, whole) == Placed::split)
-                for (std::uint64_t child = bin * kFanOut; child < ChildrenEnd(level, bin); ++child)
-                    below.emplace_back(level - 1, child);
+        std::vector<Node> below;
+        for (const Node& node : frontier) {
+            const PointSummary& summary = *summaries[node.summary];
+            if (summary.Place(node.level, node.bin, wholes[node.summary]) == Placed::split)
+                for (std::uint64_t child = node.bin * kFanOut; child < summary.ChildrenEnd(node.level, node.bin);
+                     ++child)
+                    below.push_back({node.summary, node.level - 1, child});
+        }
         frontier = std::move(below);
     }
-    // Each thread adds to columns of its own. A part walks its subtrees,
-    // then reads the bins across an edge that they hold, against what the
-    // whole bins gave its thread's columns so far (less than all threads'
-    // together: fewer bins read for their x alone, never a wrong one).
-    std::vector<std::vector<Bin>> owns(threads);
+    // [summary][thread]: the columns a thread adds to. A part's bins across
+    // an edge are read against what the whole bins gave its thread's
+    // columns so far (less than all threads' together: fewer bins read for
+    // their x alone, never a wrong one).
+    std::vector<std::vector<std::vector<Bin>>> owns(summaries.size(), std::vector<std::vector<Bin>>(threads));
+    const auto own = [&](std::size_t s, std::size_t thread, std::vector<std::uint64_t>* edges) {
+        owns[s][thread].resize(static_cast<std::size_t>(wholes[s].count));
+        Columns columns = wholes[s];
+        columns.bins = owns[s][thread].data();
+        columns.edges = edges;
+        return columns;
+    };
     // In more parts than threads, so that a thread held up (by another
     // program on its core) leaves its share to the others.
     const std::size_t parts = std::min(threads * kPartsPerThread, frontier.size());
     pool.Run(parts, [&](std::size_t k, std::size_t thread) {
-        owns[thread].resize(static_cast<std::size_t>(whole.count));
-        std::vector<std::uint64_t> edges;
-        Columns columns = whole;
-        columns.bins = owns[thread].data();
-        columns.edges = &edges;
-        for (std::size_t i = frontier.size() * k / parts; i < frontier.size() * (k + 1) / parts; ++i)
-            TraceBin(frontier[i].first, frontier[i].second, columns);
-        TraceEdges(edges, 0, edges.size(), columns, columns.bins);
+        const std::size_t first = frontier.size() * k / parts;
+        const std::size_t end = frontier.size() * (k + 1) / parts;
+        for (std::size_t i = first; i < end;) {
+            // The part's run of nodes of one summary.
+            const std::size_t s = frontier[i].summary;
+            std::vector<std::uint64_t> edges;
+            Columns columns = own(s, thread, &edges);
+            for (; i < end && frontier[i].summary == s; ++i)
+                summaries[s]->TraceBin(frontier[i].level, frontier[i].bin, columns);
+            summaries[s]->TraceEdges(edges, 0, edges.size(), columns, columns.bins);
+        }
     });
     // The bins across an edge found on the way down (a narrow range's):
     // shared out when there are many.
-    const std::vector<std::uint64_t>& found = *whole.edges;
-    const std::size_t edgeParts = std::min(threads * kPartsPerThread, found.size() / kLeastEdgesPerPart);
-    if (edgeParts > 1) {
-        pool.Run(edgeParts, [&](std::size_t k, std::size_t thread) {
-            owns[thread].resize(static_cast<std::size_t>(whole.count));
-            TraceEdges(found, found.size() * k / edgeParts, found.size() * (k + 1) / edgeParts, whole,
-                       owns[thread].data());
-        });
-    } else {
-        TraceEdges(found, 0, found.size(), whole, whole.bins);
+    for (std::size_t s = 0; s < summaries.size(); ++s) {
+        const std::vector<std::uint64_t>& found = *wholes[s].edges;
+        const std::size_t edgeParts = std::min(threads * kPartsPerThread, found.size() / kLeastEdgesPerPart);
+        if (edgeParts > 1) {
+            pool.Run(edgeParts, [&](std::size_t k, std::size_t thread) {
+                summaries[s]->TraceEdges(found, found.size() * k / edgeParts, found.size() * (k + 1) / edgeParts,
+                                         wholes[s], own(s, thread, nullptr).bins);
+            });
+        } else {
+            summaries[s]->TraceEdges(found, 0, found.size(), wholes[s], wholes[s].bins);
+        }
+        for (const std::vector<Bin>& part : owns[s])
+            for (std::size_t column = 0; column < part.size(); ++column)
+                wholes[s].bins[column].Merge(part[column]);
     }
-    for (const std::vector<Bin>& own : owns)
-        for (std::size_t column = 0; column < own.size(); ++column)
-            whole.bins[column].Merge(own[column]);
 }
 
 std::uint64_t PointSummary::ChildrenEnd(std::size_t level, std::uint64_t bin) const

@@ -101,6 +101,11 @@ public:
     // again line by line, shared among the threads of `pool` (may be null:
     // on this thread) when there are enough of them.
     std::vector<ColumnSpan> Trace(double left, double right, int columns, spectrel::WorkerPool* pool = nullptr) const;
+    // What Trace gives for each of `summaries`, traced over the same
+    // columns at once (one round of the pool for all).
+    static std::vector<std::vector<ColumnSpan>> TraceTogether(const std::vector<const PointSummary*>& summaries,
+                                                              double left, double right, int columns,
+                                                              spectrel::WorkerPool* pool = nullptr);
     // The point nearest (x, y) by pixel distance, `xPerPixel` and
     // `yPerPixel` the units of a pixel, within `radius` pixels.
     NearestPoint Nearest(double x, double y, double xPerPixel, double yPerPixel, double radius) const;
@@ -140,7 +145,9 @@ private:
     Placed Place(std::size_t level, std::uint64_t bin, Columns& columns) const;
     std::uint64_t ChildrenEnd(std::size_t level, std::uint64_t bin) const;
     void TraceBin(std::size_t level, std::uint64_t bin, Columns& columns) const;
-    void TraceShared(Columns& whole, spectrel::WorkerPool& pool) const;
+    void TraceAlone(Columns& whole) const;
+    static void TraceShared(const std::vector<const PointSummary*>& summaries, std::vector<Columns>& wholes,
+                            spectrel::WorkerPool& pool);
     // Adds the points of base bins [first, end) of `edges` into `into`, one
     // bin per column of `columns`, whose bins hold what the whole bins gave.
     void TraceEdges(const std::vector<std::uint64_t>& edges, std::size_t first, std::size_t end, const Columns& columns,

@@ -159,18 +159,36 @@ TEST(PointSummary, TraceIsTheBruteForceMinMaxPerColumnAtEveryZoomAndN)
 
 // All lines and the kept ones summed up in one pass, on threads whose
 // shares of the lines end where no bin of either series ends (strides that
-// do not divide a share): the same as each summed up alone.
+// do not divide a share): the same as each summed up alone; and traced
+// together, the same as each traced alone.
 TEST(PointSummary, SummedUpTogetherIsTheSameAsEachAlone)
 {
     std::mt19937_64 random(20261219);
     const TextLines lines(RandomSeries(random, 300000, false));
     const PointSummary alone(lines, 1, 3);
+    spectrel::WorkerPool pool(6);
     for (std::uint64_t stride : {1, 3, 16, 1000, 70000, 400000}) {
         SCOPED_TRACE(stride);
         const PointSummary keptAlone(lines, stride, 3);
         PointSummary all;
         PointSummary kept;
         PointSummary::SumUpTogether(lines, stride, 5, all, kept);
+        // Both traced in one round of a pool: what each traces alone.
+        for (const Zoom& zoom : {Zoom {4000.5, -0.5, 1000}, Zoom {4000.5, -0.5, 9}}) {
+            const std::vector<std::vector<ColumnSpan>> both =
+                PointSummary::TraceTogether({&all, &kept}, zoom.left, zoom.right, zoom.columns, &pool);
+            ASSERT_EQ(both.size(), 2u);
+            for (std::size_t k = 0; k < 2; ++k) {
+                const std::vector<ColumnSpan> alone = (k == 0 ? all : kept).Trace(zoom.left, zoom.right, zoom.columns);
+                ASSERT_EQ(both[k].size(), alone.size());
+                for (std::size_t i = 0; i < alone.size(); ++i) {
+                    EXPECT_EQ(both[k][i].column, alone[i].column);
+                    EXPECT_EQ(both[k][i].minY, alone[i].minY);
+                    EXPECT_EQ(both[k][i].maxY, alone[i].maxY);
+                    EXPECT_EQ(both[k][i].count, alone[i].count);
+                }
+            }
+        }
         for (const auto& [together, single] : {std::pair {&all, &alone}, std::pair {&kept, &keptAlone}}) {
             ASSERT_EQ(together->Stride(), single->Stride());
             ASSERT_EQ(together->Points(), single->Points());
