@@ -179,13 +179,13 @@ TEST(PointSummary, SummedUpTogetherIsTheSameAsEachAlone)
                 PointSummary::TraceTogether({&all, &kept}, zoom.left, zoom.right, zoom.columns, &pool);
             ASSERT_EQ(both.size(), 2u);
             for (std::size_t k = 0; k < 2; ++k) {
-                const std::vector<ColumnSpan> alone = (k == 0 ? all : kept).Trace(zoom.left, zoom.right, zoom.columns);
-                ASSERT_EQ(both[k].size(), alone.size());
-                for (std::size_t i = 0; i < alone.size(); ++i) {
-                    EXPECT_EQ(both[k][i].column, alone[i].column);
-                    EXPECT_EQ(both[k][i].minY, alone[i].minY);
-                    EXPECT_EQ(both[k][i].maxY, alone[i].maxY);
-                    EXPECT_EQ(both[k][i].count, alone[i].count);
+                const std::vector<ColumnSpan> traced = (k == 0 ? all : kept).Trace(zoom.left, zoom.right, zoom.columns);
+                ASSERT_EQ(both[k].size(), traced.size());
+                for (std::size_t i = 0; i < traced.size(); ++i) {
+                    EXPECT_EQ(both[k][i].column, traced[i].column);
+                    EXPECT_EQ(both[k][i].minY, traced[i].minY);
+                    EXPECT_EQ(both[k][i].maxY, traced[i].maxY);
+                    EXPECT_EQ(both[k][i].count, traced[i].count);
                 }
             }
         }
