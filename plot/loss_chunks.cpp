@@ -48,9 +48,8 @@ bool ReadChunk(const SeriesLines& lines, std::uint64_t begin, std::uint64_t stop
 // One interval over the chunk: the kept line before it (when the span
 // holds it), the chunk's lines, the kept line after it (the same), only
 // the chunk's counted.
-bool MeasureInterval(const SeriesLines& lines, const LossSpan& span, std::uint64_t begin, std::uint64_t stop,
-                     int every, const std::vector<const SpectrumPoint*>& of, const std::atomic<bool>& cancel,
-                     LossSum& sum)
+bool MeasureInterval(const SeriesLines& lines, const LossSpan& span, std::uint64_t begin, std::uint64_t stop, int every,
+                     const std::vector<const SpectrumPoint*>& of, const std::atomic<bool>& cancel, LossSum& sum)
 {
     const auto interval = static_cast<std::uint64_t>(every);
     const std::uint64_t before = begin / interval * interval;
