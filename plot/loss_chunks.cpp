@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -23,12 +25,45 @@ const SpectrumPoint* PointOf(const SeriesLines& lines, std::uint64_t line, Spect
     return ReadPoint(lines.Line(line), point) ? &point : nullptr;
 }
 
-// Reads the chunk's lines as points, one entry per line (null: no point),
-// and their ordinate's range; false when cancelled.
+// A chunk's lines read as points, one entry per line (null: no point).
+struct ChunkPoints {
+    std::vector<SpectrumPoint> points;
+    std::vector<const SpectrumPoint*> of;
+};
+
+// The threads' ChunkPoints, each handed from chunk to chunk: a thread's
+// memory is taken once, not once per chunk (which would map and unmap
+// pages all the time, slowing every thread of the program).
+class PointsPool {
+public:
+    std::unique_ptr<ChunkPoints> Take()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_free.empty())
+            return std::make_unique<ChunkPoints>();
+        std::unique_ptr<ChunkPoints> points = std::move(m_free.back());
+        m_free.pop_back();
+        return points;
+    }
+    void Give(std::unique_ptr<ChunkPoints> points)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_free.push_back(std::move(points));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<ChunkPoints>> m_free;
+};
+
+// Reads the chunk's lines as points, and their ordinate's range; false
+// when cancelled.
 bool ReadChunk(const SeriesLines& lines, std::uint64_t begin, std::uint64_t stop, const std::atomic<bool>& cancel,
-               std::vector<SpectrumPoint>& points, std::vector<const SpectrumPoint*>& of, LossPart& part)
+               ChunkPoints& chunk, LossPart& part)
 {
     const auto count = static_cast<std::size_t>(stop - begin);
+    std::vector<SpectrumPoint>& points = chunk.points;
+    std::vector<const SpectrumPoint*>& of = chunk.of;
     points.resize(count);
     of.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
@@ -74,6 +109,20 @@ bool MeasureInterval(const SeriesLines& lines, const LossSpan& span, std::uint64
     return true;
 }
 
+// Measures the chunk of `span`'s lines [begin, stop) into `part`; false
+// when `cancel` was set meanwhile.
+bool MeasureChunk(const SeriesLines& lines, const LossSpan& span, std::uint64_t begin, std::uint64_t stop,
+                  const std::atomic<bool>& cancel, ChunkPoints& chunk, LossPart& part)
+{
+    part.sums.resize(span.intervals.size());
+    if (!ReadChunk(lines, begin, stop, cancel, chunk, part))
+        return false;
+    for (std::size_t i = 0; i < span.intervals.size(); ++i)
+        if (!MeasureInterval(lines, span, begin, stop, span.intervals[i], chunk.of, cancel, part.sums[i]))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void LossPart::Append(const LossPart& later)
@@ -96,21 +145,6 @@ std::vector<ThinningLoss> LossPart::Losses(const LossSpan& span) const
     return losses;
 }
 
-bool MeasureLossChunk(const SeriesLines& lines, const LossSpan& span, std::uint64_t begin, std::uint64_t stop,
-                      const std::atomic<bool>& cancel, LossPart& part)
-{
-    part = {};
-    part.sums.resize(span.intervals.size());
-    std::vector<SpectrumPoint> points;
-    std::vector<const SpectrumPoint*> of;
-    if (!ReadChunk(lines, begin, stop, cancel, points, of, part))
-        return false;
-    for (std::size_t i = 0; i < span.intervals.size(); ++i)
-        if (!MeasureInterval(lines, span, begin, stop, span.intervals[i], of, cancel, part.sums[i]))
-            return false;
-    return true;
-}
-
 std::uint64_t LossChunkLines(std::uint64_t lines, unsigned threads)
 {
     const std::uint64_t share = (lines + std::max(threads, 1u) - 1) / std::max(threads, 1u);
@@ -127,15 +161,26 @@ bool MeasureLosses(const SeriesLines& lines, const LossSpan& span, std::uint64_t
     const std::uint64_t step = std::max<std::uint64_t>(chunkLines, 1);
     const std::uint64_t count = (span.end - span.first + step - 1) / step;
     std::vector<LossPart> parts(static_cast<std::size_t>(count));
-    spectrel::RunChunks(parts.size(), threads, [&](std::size_t k) {
+    PointsPool pool;
+    const auto measure = [&](std::size_t k) {
         if (cancel)
             throw spectrel::ChunkCancelled();
         if (starting)
             starting();
         const std::uint64_t begin = span.first + k * step;
-        if (!MeasureLossChunk(lines, span, begin, std::min(span.end, begin + step), cancel, parts[k]))
+        std::unique_ptr<ChunkPoints> chunk = pool.Take();
+        if (!MeasureChunk(lines, span, begin, std::min(span.end, begin + step), cancel, *chunk, parts[k]))
             throw spectrel::ChunkCancelled();
-    });
+        pool.Give(std::move(chunk));
+    };
+    // The first chunk on this thread alone: a request soon replaced (a
+    // zoom step by step) starts no other thread.
+    try {
+        measure(0);
+    } catch (const spectrel::ChunkCancelled&) {
+        return false;
+    }
+    spectrel::RunChunks(parts.size() - 1, threads, [&](std::size_t k) { measure(k + 1); });
     if (cancel)
         return false;
     for (const LossPart& part : parts)

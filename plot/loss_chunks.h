@@ -43,11 +43,6 @@ struct LossPart {
     std::vector<ThinningLoss> Losses(const LossSpan& span) const;
 };
 
-// Measures the chunk of `span`'s lines [begin, stop) into `part`; false
-// when `cancel` was set meanwhile (looked at every few thousand lines).
-bool MeasureLossChunk(const SeriesLines& lines, const LossSpan& span, std::uint64_t begin, std::uint64_t stop,
-                      const std::atomic<bool>& cancel, LossPart& part);
-
 // The lines of a chunk when a span of `lines` lines is shared by
 // `threads` threads: enough chunks for every thread, but none so short
 // that its threads cost more than they save, nor so long that the last
