@@ -6,6 +6,7 @@
 
 #include "app/loss_scan.h"
 #include "app/plot_series.h"
+#include "plot/loss_chunks.h"
 #include "plot/spectrum_reading.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,13 @@
 namespace {
 
 constexpr std::chrono::milliseconds kDeadline {kEventDeadlineMs};
+// Lines at the end that a summary reads to find where a part ends.
+constexpr std::uint64_t kSummaryEnd = 4 * PointSummary::kBinLines;
 
-// Lines that note who reads them: each thread's id and niceness, and that
-// can hold their readers at a gate.
+// Lines that note who reads them: each thread's id and niceness; that can
+// hold their readers at a gate; and that can hold the readers of the lines
+// from `pairFrom` on (but the last few, where the summary finds the part's
+// end) until two threads read them.
 class WatchedLines : public SeriesLines {
 public:
     explicit WatchedLines(int count)
@@ -46,6 +51,12 @@ public:
             m_readers.insert(::gettid());
             m_niceness.insert(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())));
         }
+        if (index >= m_pairFrom && index + kSummaryEnd < m_lines.size() && !m_alone) {
+            m_pair.insert(::gettid());
+            m_changed.notify_all();
+            // No second thread by then: one reads alone, and no longer waits.
+            m_alone = !m_changed.wait_for(lock, kDeadline, [this] { return m_pair.size() > 1; });
+        }
         ++m_waiting;
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return m_open; });
@@ -53,10 +64,11 @@ public:
         return m_lines[index];
     }
 
-    void Watch()
+    void Watch(std::uint64_t pairFrom)
     {
         const std::lock_guard lock(m_mutex);
         m_watching = true;
+        m_pairFrom = pairFrom;
     }
     void Close()
     {
@@ -91,8 +103,11 @@ private:
     mutable std::condition_variable m_changed;
     mutable std::set<pid_t> m_readers;
     mutable std::set<int> m_niceness;
+    mutable std::set<pid_t> m_pair;
+    mutable bool m_alone = false;
     mutable int m_waiting = 0;
     bool m_watching = false;
+    std::uint64_t m_pairFrom = std::numeric_limits<std::uint64_t>::max();
     bool m_open = true;
 };
 
@@ -125,13 +140,17 @@ private:
 };
 
 // Several chunks of the span on every thread there is.
-constexpr int kLines = 150000;
+constexpr int kLines = 60000;
 
 TEST(LossScan, ItsThreadsAllGiveWayAndFindTheFiguresOfOnePass)
 {
     WatchedLines lines(kLines);
     const PointSummary all(lines, 1, SummaryThreads());
-    lines.Watch();
+    // From the second chunk on (past the kept lines after the first, which
+    // the scan's own thread measures alone), the lines wait for a second
+    // thread to read them.
+    const std::uint64_t second = LossChunkLines(kLines, SummaryThreads()) + 128;
+    lines.Watch(SummaryThreads() > 1 ? second : kLines);
     Results results;
     LossScan scan(lines, all, results.Taker());
     const LossRequest request {all.MinX(), all.MaxX(), 100};
