@@ -1,18 +1,26 @@
 #include "loss_scan.h"
 
-#include "plot/spectrum_reading.h"
+#include "plot_series.h"
+
+#include "plot/loss_chunks.h"
 
 #include <algorithm>
+#include <exception>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
-// Lines between two looks at the cancel flag.
-constexpr std::uint64_t kCancelCheck = 4096;
 // The scheduling priority of a scan's threads: the lowest.
 constexpr int kNiceness = 19;
+
+// The scan's threads give way to the UI thread: the window never waits
+// for them.
+void GiveWay()
+{
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
+}
 
 }  // namespace
 
@@ -60,12 +68,15 @@ void LossScan::Start(const LossRequest& request)
     Reap();
     Run run;
     run.thread = std::thread([this, request, cancel = run.cancel, ended = run.ended] {
-        // The scan and the parsing threads it starts (which inherit this)
-        // give way to the UI thread: the window never waits for them.
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
-        LossResult result;
-        if (Measure(m_lines, m_all, request, *cancel, result))
-            m_done(std::move(result));
+        GiveWay();
+        try {
+            LossResult result;
+            if (Measure(m_lines, m_all, request, *cancel, result))
+                m_done(std::move(result));
+        } catch (const std::exception&) {
+            // No memory for the chunks: the chart stays empty, the window
+            // goes on.
+        }
         *ended = true;
     });
     m_runs.push_back(std::move(run));
@@ -75,31 +86,27 @@ bool LossScan::Measure(const SeriesLines& lines, const PointSummary& all, const 
                        const std::atomic<bool>& cancel, LossResult& result)
 {
     result.request = request;
-    SpectrumRequest measure;
-    measure.keepEvery = std::max(request.every, 1);
-    for (int every = 1; every <= kMostEvery; ++every)
-        measure.lossIntervals.push_back(every);
-    if (measure.keepEvery > kMostEvery)
-        measure.lossIntervals.push_back(measure.keepEvery);
-    const PointSummary::LineSpan span = all.LinesWithin(request.lowX, request.highX);
-    if (!span.found)
+    const int every = std::max(request.every, 1);
+    LossSpan span;
+    for (int interval = 1; interval <= kMostEvery; ++interval)
+        span.intervals.push_back(interval);
+    if (every > kMostEvery)
+        span.intervals.push_back(every);
+    const PointSummary::LineSpan within = all.LinesWithin(request.lowX, request.highX);
+    if (!within.found)
         return !cancel;
     // The kept lines on either side of the part anchor its thinned line.
-    const auto reach = static_cast<std::uint64_t>(std::max(measure.keepEvery, kMostEvery));
-    const std::uint64_t first = span.first > reach ? span.first - reach : 0;
-    const std::uint64_t end = std::min(lines.Count(), span.last + reach + 1);
-    measure.window = {first, request.lowX, request.highX};
-    SpectrumLineReader reader(measure);
-    for (std::uint64_t line = first; line < end; ++line) {
-        if ((line - first) % kCancelCheck == 0 && cancel)
-            break;
-        reader.Add(lines.Line(line));
-    }
-    const SpectrumReading reading = reader.End();
-    if (cancel)
+    const auto reach = static_cast<std::uint64_t>(std::max(every, kMostEvery));
+    span.first = within.first > reach ? within.first - reach : 0;
+    span.end = std::min(lines.Count(), within.last + reach + 1);
+    span.lowX = request.lowX;
+    span.highX = request.highX;
+    const unsigned threads = SummaryThreads();
+    LossPart whole;
+    if (!MeasureLosses(lines, span, LossChunkLines(span.end - span.first, threads), threads, cancel, whole, GiveWay))
         return false;
-    result.losses = reading.losses;
-    result.minY = reading.all.MinY();
-    result.maxY = reading.all.MaxY();
+    result.losses = whole.Losses(span);
+    result.minY = whole.minY;
+    result.maxY = whole.maxY;
     return true;
 }

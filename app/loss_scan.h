@@ -2,10 +2,11 @@
 // LossScan: the losses of thinning over the part of a spectrum a plot
 // shows, for every interval from 1 to kMostEvery and the document's own N,
 // measured off the UI thread by the plot library (the figures
-// `spectrel-plot --error` prints). A new request cancels the one running;
-// the result comes back through `done`, called on the scan's thread. A
-// cancelled scan winds down on its own thread, so that a new request never
-// waits for it.
+// `spectrel-plot --error` prints), in chunks of lines on the threads a
+// summary is built on, all at the lowest priority. A new request cancels
+// the one running; the result comes back through `done`, called on the
+// scan's thread. A cancelled scan winds down on its own threads, so that a
+// new request never waits for it.
 
 #include "plot/point_summary.h"
 #include "plot/thinning_error.h"
@@ -48,7 +49,8 @@ public:
     // Cancels every scan and waits for their threads.
     void Cancel();
 
-    // Measures in this thread; false when `cancel` was set before the end.
+    // Measures on this thread and the ones it starts, joined before it
+    // returns; false when `cancel` was set before the end.
     static bool Measure(const SeriesLines& lines, const PointSummary& all, const LossRequest& request,
                         const std::atomic<bool>& cancel, LossResult& result);
 

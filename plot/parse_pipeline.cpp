@@ -1,5 +1,7 @@
 #include "parse_pipeline.h"
 
+#include "framework/base/lines/thread_count.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -12,15 +14,16 @@ constexpr unsigned kMostWorkers = 8;
 
 }  // namespace
 
+// The threads to be had: SPECTREL_THREADS, else the machine's.
 unsigned ParseWorkers()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(cores > 2 ? cores - 2 : 1u, 1u, kMostWorkers);
+    const std::size_t cores = spectrel::DefaultThreadCount();
+    return static_cast<unsigned>(std::clamp<std::size_t>(cores > 2 ? cores - 2 : 1, 1, kMostWorkers));
 }
 
 unsigned RangeWorkers(std::size_t consumers)
 {
-    const std::size_t cores = std::thread::hardware_concurrency();
+    const std::size_t cores = spectrel::DefaultThreadCount();
     return static_cast<unsigned>(cores > consumers + 1 ? cores - consumers : 1);
 }
 

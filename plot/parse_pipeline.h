@@ -71,9 +71,10 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// The number of parsing threads for this machine, when one reader copies
-// the lines to them.
+// The number of parsing threads for this machine (or as many as
+// SPECTREL_THREADS allows, framework/base/lines/thread_count.h), when one
+// reader copies the lines to them.
 unsigned ParseWorkers();
-// The same when the threads read their byte ranges themselves: all cores
-// but those of the `consumers` (at least one thread).
+// The same when the threads read their byte ranges themselves: all those
+// threads but the `consumers`' (at least one).
 unsigned RangeWorkers(std::size_t consumers);

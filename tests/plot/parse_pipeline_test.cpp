@@ -7,9 +7,13 @@
 #include "plot/line_batch.h"
 #include "plot/parse_pipeline.h"
 
+#include "framework/base/lines/thread_count.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -165,6 +169,28 @@ TEST(ParsePipeline, GivenUpMidwayItStopsItsThreads)
         EXPECT_EQ(t.fault, "");
         EXPECT_LE(t.lines, lines);
     }
+}
+
+// The parsing threads are as many as every other parallel part takes:
+// SPECTREL_THREADS sets them (the setting put back afterwards).
+TEST(ParsePipeline, TheThreadsFollowTheThreadSetting)
+{
+    const char* before = std::getenv(spectrel::kThreadsVariable);
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    const struct {
+        const char* setting;
+        unsigned parse;  // ParseWorkers()
+        unsigned range;  // RangeWorkers(2)
+    } cases[] = {{"1", 1, 1}, {"3", 1, 1}, {"6", 4, 4}, {"40", 8, 38}};
+    for (const auto& c : cases) {
+        ::setenv(spectrel::kThreadsVariable, c.setting, 1);
+        EXPECT_EQ(ParseWorkers(), c.parse) << c.setting;
+        EXPECT_EQ(RangeWorkers(2), c.range) << c.setting;
+    }
+    if (saved)
+        ::setenv(spectrel::kThreadsVariable, saved->c_str(), 1);
+    else
+        ::unsetenv(spectrel::kThreadsVariable);
 }
 
 }  // namespace

@@ -93,6 +93,17 @@ TEST(PlotThinningError, AKeptLineThatDoesNotReadEndsTheComparedStretch)
     EXPECT_EQ(Measure(4, 13, [](int i) { return i == 5 ? 9.0 : 1.0; }).largest, 8);
 }
 
+// Differences past 1e140 are summed scaled down; the sum of the ones
+// before still counts: a thousand of 1e140 and then one of 4e140 (N = 2,
+// every kept point at 0, so each point between differs by its own y).
+TEST(PlotThinningError, TheSumBeforeAHugeDifferenceStillCounts)
+{
+    const ThinningLoss loss = Measure(2, 2003, [](int i) { return i % 2 == 0 ? 0 : i == 2001 ? 4e140 : 1e140; });
+    EXPECT_EQ(loss.compared, 2003u);
+    EXPECT_EQ(loss.largest, 4e140);
+    EXPECT_NEAR(loss.rms / 1e140, std::sqrt((1000 + 16) / 2003.0), 1e-12);
+}
+
 TEST(PlotLossTable, ShowsEachIntervalAsARow)
 {
     SpectrumReading reading;

@@ -26,12 +26,15 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -352,6 +355,40 @@ TEST_F(PlotWindowTest, AClickOnTheLossChartSetsNAsPreferencesDoes)
     EXPECT_EQ(view->Series()->Kept().Points(), 80u);
     ASSERT_TRUE(WaitForLoss(view));
     EXPECT_TRUE(view->LossText().startsWith("N = 5: 80 points kept")) << view->LossText().toStdString();
+}
+
+// An interval far beyond the file, typed into Preferences with the plot
+// window active: the loss of N = 2000000000 (its one kept line) comes as
+// the others do, and the program goes on.
+TEST_F(PlotWindowTest, AHugeNTypedIntoPreferencesIsMeasuredAsAnyOther)
+{
+    CSpectrelDoc* document = Open(300);
+    ASSERT_NE(document, nullptr);
+    CPlotView* view = OpenPlot();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitForLoss(view));
+    bool typed = false;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QLineEdit* edit = dialog ? dialog->findChild<QLineEdit*>() : nullptr;
+        if (!edit)
+            return;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "2000000000");
+        QTest::keyClick(edit, Qt::Key_Return);
+        typed = true;
+    });
+    Frame()->OnCommand(ID_FILE_PREFERENCES);
+    ProcessEvents();
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(document->m_nKeepEvery, 2000000000);
+    ASSERT_TRUE(WaitForLoss(view));
+    const ThinningLoss* loss = view->Loss()->For(2000000000);
+    ASSERT_NE(loss, nullptr);
+    EXPECT_EQ(loss->kept, 1u);
+    EXPECT_EQ(loss->compared, 1u);
+    EXPECT_TRUE(view->LossText().startsWith("N = 2000000000: 1 points kept")) << view->LossText().toStdString();
 }
 
 // Each step from the whole spectrum, through the widget's own events.
