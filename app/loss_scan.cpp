@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
@@ -15,11 +16,16 @@ namespace {
 // The scheduling priority of a scan's threads: the lowest.
 constexpr int kNiceness = 19;
 
-// The scan's threads give way to the UI thread: the window never waits
-// for them.
+// The scan's threads give way to the UI thread and the trace pool: the
+// window never waits for them. The idle policy is what makes a waking
+// thread of normal priority take the core at once; a nice thread keeps it
+// to the end of its time slice, a few milliseconds, which a trace of the
+// pool's threads would wait out.
 void GiveWay()
 {
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
+    const sched_param none {};
+    ::sched_setscheduler(0, SCHED_IDLE, &none);
 }
 
 }  // namespace

@@ -99,9 +99,9 @@ void DrawLine(QPainter& painter, const std::vector<PlotPoint>& points)
 // empty columns. Vertical strokes are the quickest lines, and set as
 // pixels (PixelColumns) on a window quicker still; the zigzag through the
 // same points draws the same pixels far slower.
-void DrawEnvelope(QPainter& painter, const std::vector<ColumnSpan>& spans, const Mapping& map)
+void DrawEnvelope(QPainter& painter, const std::vector<ColumnSpan>& spans, const Mapping& map, PixelColumns& columns)
 {
-    PixelColumns columns(painter, map.plot, painter.pen().color());
+    const QColor color = painter.pen().color();
     QVector<QLineF> lines;
     lines.reserve(static_cast<qsizetype>(spans.size()) + 16);
     const ColumnSpan* before = nullptr;
@@ -123,7 +123,7 @@ void DrawEnvelope(QPainter& painter, const std::vector<ColumnSpan>& spans, const
             lines.append(QLineF(beforeX, from, x, to));
         }
         if (columns.Usable())
-            columns.Add(x, high, low);
+            columns.Add(x, high, low, color);
         else
             lines.append(QLineF(x, high, x, low));
         before = &span;
@@ -131,7 +131,6 @@ void DrawEnvelope(QPainter& painter, const std::vector<ColumnSpan>& spans, const
         beforeHigh = ownHigh;
         beforeX = x;
     }
-    columns.DrawOn(painter);
     painter.drawLines(lines);
 }
 
@@ -292,16 +291,22 @@ PlotDrawn PlotPicture::Draw(QPainter& painter, const QRectF& area, const PlotSer
     const auto dense = [](const std::vector<ColumnSpan>& spans) {
         return std::any_of(spans.begin(), spans.end(), [](const ColumnSpan& s) { return s.count > 1; });
     };
+    // Dense traces on a window share one image of pixel columns, drawn
+    // before any line that must lie over them.
+    PixelColumns columns(painter, drawn.plot);
     const auto draw = [&](const std::vector<ColumnSpan>& spans, const std::vector<PlotPoint>& line, const char* color) {
         painter.setPen(TracePen(color, scale));
         painter.setRenderHint(QPainter::Antialiasing, !dense(spans));
-        if (dense(spans))
-            DrawEnvelope(painter, spans, map);
-        else
+        if (dense(spans)) {
+            DrawEnvelope(painter, spans, map, columns);
+        } else {
+            columns.Flush(painter);
             DrawLine(painter, line);
+        }
     };
     draw(traces.all, all, kAllColor);
     draw(traces.kept, kept, kKeptColor);
+    columns.Flush(painter);
     painter.setRenderHint(QPainter::Antialiasing, true);
     // What the legend should cover least: both traces and the markers,
     // each marker as the outline of its square.

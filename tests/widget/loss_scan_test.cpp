@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ constexpr std::chrono::milliseconds kDeadline {kEventDeadlineMs};
 // Lines at the end that a summary reads to find where a part ends.
 constexpr std::uint64_t kSummaryEnd = 4 * PointSummary::kBinLines;
 
-// Lines that note who reads them: each thread's id and niceness; that can
+// Lines that note who reads them: each thread's id, niceness and policy; that can
 // hold their readers at a gate; and that can hold the readers of the lines
 // from `pairFrom` on (but the last few, where the summary finds the part's
 // end) until two threads read them.
@@ -50,6 +51,7 @@ public:
         if (m_watching) {
             m_readers.insert(::gettid());
             m_niceness.insert(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())));
+            m_policies.insert(::sched_getscheduler(0));
         }
         if (index >= m_pairFrom && index + kSummaryEnd < m_lines.size() && !m_alone) {
             m_pair.insert(::gettid());
@@ -96,6 +98,11 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_niceness;
     }
+    std::set<int> Policies() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_policies;
+    }
 
 private:
     std::vector<std::string> m_lines;
@@ -103,6 +110,7 @@ private:
     mutable std::condition_variable m_changed;
     mutable std::set<pid_t> m_readers;
     mutable std::set<int> m_niceness;
+    mutable std::set<int> m_policies;
     mutable std::set<pid_t> m_pair;
     mutable bool m_alone = false;
     mutable int m_waiting = 0;
@@ -159,6 +167,8 @@ TEST(LossScan, ItsThreadsAllGiveWayAndFindTheFiguresOfOnePass)
     scan.Cancel();
 
     EXPECT_EQ(lines.Niceness(), std::set<int>({19}));
+    // The idle policy: a waking thread of the window takes the core at once.
+    EXPECT_EQ(lines.Policies(), std::set<int>({SCHED_IDLE}));
     if (SummaryThreads() > 1) {
         EXPECT_GT(lines.Readers().size(), 1u);
     }
