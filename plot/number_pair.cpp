@@ -38,27 +38,28 @@ struct Decimal {
     int exponent = 0;
 };
 
-// Takes the digits at `p` into the mantissa; answers where they end.
-const char* TakeDigits(const char* p, const char* end, Decimal& number)
-{
-    const char* start = p;
-    for (; p != end && IsDigit(*p); ++p)
-        number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-    number.digits += static_cast<int>(p - start);
-    return p;
-}
-
 // Scans digits [. digits] [e [sign] digits] at `at`; answers where the
 // number ends (`at` when there is none). The mantissa is good only while
-// `digits` is at most kMantissaDigits.
+// `digits` is at most kMantissaDigits. The digits before and after the
+// point are taken in one loop: one unforeseen turn at the number's end.
 const char* ScanDecimal(const char* at, const char* end, Decimal& number)
 {
-    const char* p = TakeDigits(at, end, number);
-    if (p != end && *p == '.') {
-        const char* fraction = p + 1;
-        p = TakeDigits(fraction, end, number);
-        number.exponent = -static_cast<int>(p - fraction);
+    const char* p = at;
+    const char* point = nullptr;
+    std::uint64_t mantissa = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned {'0'};
+        if (digit < 10) {
+            mantissa = mantissa * 10 + digit;
+            continue;
+        }
+        if (*p != '.' || point)
+            break;
+        point = p;
     }
+    number.mantissa = mantissa;
+    number.digits = static_cast<int>(p - at) - (point ? 1 : 0);
+    number.exponent = point ? -static_cast<int>(p - point - 1) : 0;
     if (number.digits == 0)
         return at;
     if (p != end && (*p == 'e' || *p == 'E')) {

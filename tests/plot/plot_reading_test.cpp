@@ -54,6 +54,8 @@ const PointCase kPointCases[] = {
     {"--1 2", false, 0, 0},
     {"+-1 2", false, 0, 0},
     {". 2", false, 0, 0},
+    {"1.2.3 4", false, 0, 0},  // one point to a number
+    {"4000. .5", true, 4000, 0.5},
     {"inf 2", false, 0, 0},
     {"1 nan", false, 0, 0},
     {"1e999 2", false, 0, 0},
