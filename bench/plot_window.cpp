@@ -6,8 +6,10 @@
 //
 //   spectrel-bench-plot HUGE_FILE SMALL_FILE
 //
-// Runs offscreen with a profile folder of its own. Figures go to standard
-// output; print the load average beside them (cat /proc/loadavg).
+// Runs offscreen with a profile folder of its own. Each file is brought
+// into the same page cache state before it is opened (its pages dropped
+// and read back, as bench/common.sh does), and the load average stands
+// beside the figures, on standard output.
 
 #include "app/plot_picture.h"
 #include "app/plot_series.h"
@@ -30,10 +32,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -71,8 +76,33 @@ struct Opened {
     double documentBytes = 0;
 };
 
+// Drops the file's pages and reads it back once: every run opens it from
+// the same page cache.
+void Settle(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> buffer(1 << 20);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+}
+
+// The one-minute load average.
+std::string LoadAverage()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    std::string first;
+    loadavg >> first;
+    return first;
+}
+
 Opened Open(const char* path)
 {
+    Settle(path);
     Opened opened;
     const double before = Resident();
     const Clock::time_point start = Clock::now();
@@ -180,6 +210,7 @@ int main(int argc, char** argv)
         const Opened huge = Open(argv[1]);
         if (small.view && huge.view) {
             status = 0;
+            std::printf("load average %s\n", LoadAverage().c_str());
             std::printf("small: load %.3f s, first picture %.3f s\n", small.load, small.firstPicture);
             std::printf("huge:  load %.3f s, first picture %.3f s (%.2f of the load)\n", huge.load, huge.firstPicture,
                         huge.firstPicture / huge.load);
@@ -202,6 +233,7 @@ int main(int argc, char** argv)
             while (!huge.view->Loss())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
             std::printf("huge:  the loss chart's figures %.3f s after the summaries\n", Seconds(losses));
+            std::printf("load average %s\n", LoadAverage().c_str());
             Traces("small", *small.view->Series());
             Traces("huge", again);
             Repaints("small", small.view);
