@@ -72,12 +72,22 @@ void SeriesLines::Walk(std::uint64_t first, std::uint64_t end, std::uint64_t str
         visitor.Take(Line(line));
 }
 
+std::uint64_t PointSummary::BinEnd(std::uint64_t bin) const
+{
+    return std::min(Members(), (bin + 1) * kBinLines);
+}
+
+template <class Visit>
+void PointSummary::WalkBin(std::uint64_t bin, Visit&& visit) const
+{
+    WalkLines(*m_lines, bin * kBinLines * m_stride, BinEnd(bin) * m_stride, m_stride, visit);
+}
+
 template <class Take>
 void PointSummary::ForEachPoint(std::uint64_t bin, Take&& take) const
 {
-    const std::uint64_t end = std::min(Members(), (bin + 1) * kBinLines);
     std::uint64_t line = bin * kBinLines * m_stride;
-    WalkLines(*m_lines, line, end * m_stride, m_stride, [&](std::string_view text) {
+    WalkBin(bin, [&](std::string_view text) {
         if (SpectrumPoint point; ReadPoint(text, point))
             take(line, point);
         line += m_stride;
@@ -402,14 +412,13 @@ void PointSummary::TraceEdges(const std::vector<std::uint64_t>& edges, std::size
 
 bool PointSummary::AllPoints(std::uint64_t bin) const
 {
-    return m_levels[0][bin].count == std::min(Members(), (bin + 1) * kBinLines) - bin * kBinLines;
+    return m_levels[0][bin].count == BinEnd(bin) - bin * kBinLines;
 }
 
 template <class Take>
 void PointSummary::ForEachX(std::uint64_t bin, Take&& take) const
 {
-    const std::uint64_t end = std::min(Members(), (bin + 1) * kBinLines);
-    WalkLines(*m_lines, bin * kBinLines * m_stride, end * m_stride, m_stride, [&](std::string_view line) {
+    WalkBin(bin, [&](std::string_view line) {
         double x = 0;
         if (std::size_t xEnd = 0; ReadPointX(line, x, xEnd))
             take(x, line, xEnd);

@@ -136,6 +136,11 @@ private:
     void BuildBase(unsigned threads, PointSummary* kept);
     void BuildLevels();
     std::uint64_t Members() const;
+    // The member after base bin `bin`'s last.
+    std::uint64_t BinEnd(std::uint64_t bin) const;
+    // Calls visit(line) for each line of base bin `bin`, in order.
+    template <class Visit>
+    void WalkBin(std::uint64_t bin, Visit&& visit) const;
     // Calls `take(line, point)` for each point of base bin `bin`.
     template <class Take>
     void ForEachPoint(std::uint64_t bin, Take&& take) const;
