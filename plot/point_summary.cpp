@@ -21,6 +21,11 @@ constexpr std::size_t kLeastEdgesPerPart = 8;
 constexpr std::size_t kSubtreesPerThread = 16;
 // The parts of a trace's work per thread.
 constexpr std::size_t kPartsPerThread = 4;
+// A bin across a column's edge at most this share of a column wide is
+// added whole to the column of its middle rather than read line by line:
+// no point then lies further from its column than an eighth of a pixel,
+// less than a smoothed line's own spread over its neighbours.
+constexpr double kPlacedWhole = 1.0 / 8;
 
 }  // namespace
 
@@ -212,6 +217,7 @@ struct PointSummary::Columns {
     int count = 0;
     double low = 0;  // the range as low <= high
     double high = 0;
+    double placedWhole = 0;                       // the widest bin across an edge added whole
     Bin* bins = nullptr;                          // one per column
     std::vector<std::uint64_t>* edges = nullptr;  // base bins across a column's edge
 
@@ -242,8 +248,8 @@ std::vector<std::vector<ColumnSpan>> PointSummary::TraceTogether(const std::vect
     std::vector<std::vector<std::uint64_t>> edges(summaries.size());
     std::vector<Columns> wholes;
     for (std::size_t s = 0; s < summaries.size(); ++s)
-        wholes.push_back(
-            {left, right - left, columns, std::min(left, right), std::max(left, right), bins[s].data(), &edges[s]});
+        wholes.push_back({left, right - left, columns, std::min(left, right), std::max(left, right),
+                          std::abs(right - left) / columns * kPlacedWhole, bins[s].data(), &edges[s]});
     if (pool && pool->Threads() > 1) {
         TraceShared(summaries, wholes, *pool);
     } else {
@@ -363,6 +369,11 @@ PointSummary::Placed PointSummary::Place(std::size_t level, std::uint64_t bin, C
     const int first = columns.Of(summary.minX);
     if (first >= 0 && first == columns.Of(summary.maxX)) {
         columns.bins[first].Merge(summary);
+        return Placed::added;
+    }
+    if (summary.maxX - summary.minX <= columns.placedWhole) {
+        if (const int middle = columns.Of(summary.minX + (summary.maxX - summary.minX) / 2); middle >= 0)
+            columns.bins[middle].Merge(summary);
         return Placed::added;
     }
     if (level == 0) {

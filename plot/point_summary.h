@@ -97,9 +97,12 @@ public:
     // The points with x between `left` and `right` (either may be the
     // larger: a falling axis) across `columns` pixel columns, the first at
     // `left`, the last ending at `right`; the columns that hold any, in
-    // rising column order. The bins that straddle a column's edge are read
-    // again line by line, shared among the threads of `pool` (may be null:
-    // on this thread) when there are enough of them.
+    // rising column order. A bin across a column's edge that is at most an
+    // eighth of a column wide goes whole into the column of its middle (or
+    // none, its middle outside the range): each point is then counted in a
+    // column at most that far from it. A wider bin across an edge is read
+    // again line by line, each point in its own column, shared among the
+    // threads of `pool` (may be null: on this thread) when there are enough.
     std::vector<ColumnSpan> Trace(double left, double right, int columns, spectrel::WorkerPool* pool = nullptr) const;
     // What Trace gives for each of `summaries`, traced over the same
     // columns at once (one round of the pool for all).

@@ -1,5 +1,6 @@
 // The summary a plot window draws from, against brute force: per pixel
-// column the smallest and largest y of the points whose x falls in it, at
+// column the smallest and largest y of the points whose x falls in it (or
+// lies within an eighth of it, where bins that narrow are added whole), at
 // every zoom, for the whole series and for every N-th line; the nearest
 // point; the first and last line within a range.
 
@@ -99,21 +100,91 @@ std::map<int, ColumnSpan> BruteTrace(const std::vector<Point>& points, double le
     return spans;
 }
 
+// The points within `near` of a column's x range (`near` < 0: that far
+// inside it).
+struct Around {
+    double minY = std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+    std::uint64_t count = 0;
+};
+
+Around PointsAround(const std::vector<Point>& points, double left, double right, int columns, int column, double near)
+{
+    const double width = (right - left) / columns;
+    const double a = left + column * width;
+    const double b = a + width;
+    const double low = std::min(a, b) - near;
+    const double high = std::max(a, b) + near;
+    Around around;
+    for (const Point& p : points)
+        if (p.x >= low && p.x <= high) {
+            around.minY = std::min(around.minY, p.y);
+            around.maxY = std::max(around.maxY, p.y);
+            ++around.count;
+        }
+    return around;
+}
+
+// A trace whose points may each be counted in a column up to `near` from
+// it: each column holds at least the points deeper inside it than that,
+// and nothing beyond that from it.
+void ExpectWithin(const std::vector<ColumnSpan>& trace, const std::vector<Point>& points, double left, double right,
+                  int columns, double near)
+{
+    std::map<int, const ColumnSpan*> traced;
+    std::uint64_t counted = 0;
+    for (const ColumnSpan& span : trace) {
+        traced[span.column] = &span;
+        counted += span.count;
+    }
+    for (int column = 0; column < columns; ++column) {
+        const Around inner = PointsAround(points, left, right, columns, column, -near);
+        const Around outer = PointsAround(points, left, right, columns, column, near);
+        const auto found = traced.find(column);
+        if (found == traced.end()) {
+            EXPECT_EQ(inner.count, 0u) << column;
+            continue;
+        }
+        const ColumnSpan& span = *found->second;
+        EXPECT_LE(span.minY, inner.minY) << column;
+        EXPECT_GE(span.maxY, inner.maxY) << column;
+        EXPECT_GE(span.count, inner.count) << column;
+        EXPECT_GE(span.minY, outer.minY) << column;
+        EXPECT_LE(span.maxY, outer.maxY) << column;
+        EXPECT_LE(span.count, outer.count) << column;
+    }
+    // No point counted twice, none dropped but near the range's ends.
+    const double low = std::min(left, right);
+    const double high = std::max(left, right);
+    const auto within = [&](double from, double to) {
+        return static_cast<std::uint64_t>(
+            std::count_if(points.begin(), points.end(), [&](const Point& p) { return p.x >= from && p.x <= to; }));
+    };
+    EXPECT_GE(counted, within(low + near, high - near));
+    EXPECT_LE(counted, within(low - near, high + near));
+}
+
 struct Zoom {
     double left;
     double right;
     int columns;
 };
 
+// The series' points lie on a grid of 0.5 in x; where an eighth of a
+// column is less than that, no bin narrower than that crosses an edge, and
+// the trace is the brute force's exactly.
+constexpr double kGrid = 0.5;
 const Zoom kZooms[] = {
-    {4000.5, -0.5, 800},                     // all of it
-    {4000.5, -0.5, 12},                      // hundreds of points a column: whole bins in each
-    {3500, 1000, 7},     {3000, 2000, 640},  // a part
-    {1700, 1600, 1000},                      // a band, few points per column
-    {1651, 1649, 300},                       // a few points
-    {1650.25, 1650, 50},                     // one point or none
-    {2000, 3000, 333},                       // a rising axis
-    {5000, 3500, 200},                       // past the data's end
+    {4000.5, -0.5, 1200},                     // all of it
+    {4000.5, -0.5, 100},                      // tens of points a column: bins across edges read
+    {4000.5, -0.5, 12},                       // hundreds of points a column: bins across edges added whole
+    {4000.5, -0.5, 2},                        // thousands
+    {3500, 1000, 7},      {3000, 2000, 640},  // a part
+    {1700, 1600, 1000},                       // a band, few points per column
+    {1651, 1649, 300},                        // a few points
+    {1650.25, 1650, 50},                      // one point or none
+    {2000, 3000, 333},                        // a rising axis
+    {5000, 3500, 200},                        // past the data's end
 };
 
 }  // namespace
@@ -131,18 +202,22 @@ TEST(PointSummary, TraceIsTheBruteForceMinMaxPerColumnAtEveryZoomAndN)
             for (const Zoom& zoom : kZooms) {
                 SCOPED_TRACE(std::to_string(stride) + " " + std::to_string(zoom.left) + " " +
                              std::to_string(zoom.right) + (shuffled ? " shuffled" : ""));
-                const std::map<int, ColumnSpan> expected = BruteTrace(points, zoom.left, zoom.right, zoom.columns);
                 // One thread, or several sharing the bins read: the same trace.
                 const std::vector<ColumnSpan> trace = summary.Trace(zoom.left, zoom.right, zoom.columns);
                 const std::vector<ColumnSpan> shared = summary.Trace(zoom.left, zoom.right, zoom.columns, &pool);
-                ASSERT_EQ(trace.size(), expected.size());
-                ASSERT_EQ(shared.size(), expected.size());
+                ASSERT_EQ(shared.size(), trace.size());
                 for (std::size_t i = 0; i < trace.size(); ++i) {
                     EXPECT_EQ(shared[i].column, trace[i].column);
                     EXPECT_EQ(shared[i].minY, trace[i].minY);
                     EXPECT_EQ(shared[i].maxY, trace[i].maxY);
                     EXPECT_EQ(shared[i].count, trace[i].count);
                 }
+                const double eighth = std::abs(zoom.right - zoom.left) / zoom.columns / 8;
+                ExpectWithin(trace, points, zoom.left, zoom.right, zoom.columns, eighth);
+                if (eighth >= kGrid)
+                    continue;
+                const std::map<int, ColumnSpan> expected = BruteTrace(points, zoom.left, zoom.right, zoom.columns);
+                ASSERT_EQ(trace.size(), expected.size());
                 for (const ColumnSpan& span : trace) {
                     const ColumnSpan& want = expected.at(span.column);
                     EXPECT_EQ(span.minY, want.minY) << span.column;

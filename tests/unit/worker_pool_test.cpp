@@ -1,6 +1,6 @@
 // The pool's calls: each part runs once, on the pool's threads and the
-// caller's, call after call, never on one thread twice at once; a failure
-// comes back to the caller.
+// caller's, call after call, never on one thread twice at once, none after
+// its call ended; a failure comes back to the caller.
 
 #include "framework/base/lines/worker_pool.h"
 
@@ -33,6 +33,28 @@ TEST(WorkerPool, RunsEachPartOnceInEveryCall)
                 ASSERT_EQ(runs[k].load(), 1) << threads << " threads, part " << k << " of " << parts;
         }
     }
+}
+
+// Calls so short that most threads wake after their parts were all taken:
+// a thread slow to wake joins no later call with a part of an earlier one,
+// and every call's parts each run once.
+TEST(WorkerPool, ThreadsSlowToWakeTakeNoPartOfAnEndedCall)
+{
+    WorkerPool pool(7);
+    std::atomic<int> current {0};
+    std::atomic<bool> stale {false};
+    for (int call = 0; call < 3000; ++call) {
+        current = call;
+        const std::size_t parts = 2 + static_cast<std::size_t>(call % 3);
+        std::vector<std::atomic<int>> runs(parts);
+        pool.Run(parts, [&, call](std::size_t k, std::size_t) {
+            stale = stale || current.load() != call;
+            runs[k].fetch_add(1);
+        });
+        for (std::size_t k = 0; k < parts; ++k)
+            ASSERT_EQ(runs[k].load(), 1) << "call " << call << ", part " << k;
+    }
+    EXPECT_FALSE(stale);
 }
 
 TEST(WorkerPool, GivesBackTheLowestFailureAfterAllPartsRan)

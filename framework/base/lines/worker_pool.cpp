@@ -60,7 +60,13 @@ void WorkerPool::Serve(std::size_t worker)
             if (m_stopping)
                 return;
             served = m_generation;
+            // A call whose parts were all taken before this thread woke is
+            // over for it (and may be gone): it joins only one still open,
+            // so that the caller waits for no thread slow to wake.
+            if (!m_call)
+                continue;
             call = m_call;
+            ++m_busy;
         }
         call->RunParts(1 + worker);
         Monitor::Lock lock(m_monitor);
@@ -82,16 +88,17 @@ void WorkerPool::Run(std::size_t parts, const Work& work)
         {
             Monitor::Lock lock(m_monitor);
             m_call = &call;
-            m_busy = m_workers.size();
             ++m_generation;
         }
         for (std::size_t i = 0; i < m_workers.size(); ++i)
             m_monitor.Wake(WorkerWaits(i));
         call.RunParts(0);
+        // Every part is taken: closed to threads that wake from now on, and
+        // over once those that joined have ended theirs.
         Monitor::Lock lock(m_monitor);
+        m_call = nullptr;
         while (m_busy > 0)
             m_monitor.Wait(kCallerWaits);
-        m_call = nullptr;
     }
     for (const std::exception_ptr& failure : call.failures)
         if (failure)

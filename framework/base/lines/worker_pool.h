@@ -58,7 +58,7 @@ private:
     Monitor m_monitor;
     Call* m_call SPECTREL_GUARDED_BY(m_monitor) = nullptr;
     std::uint64_t m_generation SPECTREL_GUARDED_BY(m_monitor) = 0;  // counts the calls
-    std::size_t m_busy SPECTREL_GUARDED_BY(m_monitor) = 0;          // workers still on the call
+    std::size_t m_busy SPECTREL_GUARDED_BY(m_monitor) = 0;          // workers that joined the call, not done
     bool m_stopping SPECTREL_GUARDED_BY(m_monitor) = false;
     std::vector<std::thread> m_workers;
 };
