@@ -6,18 +6,26 @@
 // setting it. Only for a raster painter with no transform of its own (a
 // window, an image): a printer, a PDF or a scaled preview page gets the
 // painter's strokes, as vectors. Runs of several traces share the image,
-// the later over the earlier; the image is made at the first run.
+// the later over the earlier. The runs are kept as the first and last row
+// of each column and set row by row at a flush, several columns a step;
+// only the rows that hold runs are drawn, and cleared again afterwards.
 
 #include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
 
+#include <cstdint>
+#include <vector>
+
 class QPainter;
 
 class PixelColumns {
 public:
     PixelColumns(const QPainter& painter, const QRectF& area);
+    ~PixelColumns();
+    PixelColumns(const PixelColumns&) = delete;
+    PixelColumns& operator=(const PixelColumns&) = delete;
 
     // Whether runs can be set for this painter; else Add and Flush do nothing.
     bool Usable() const { return m_usable; }
@@ -29,11 +37,27 @@ public:
     void Flush(QPainter& painter);
 
 private:
+    // Runs of one colour, at most one per column: the first and the last
+    // row of each column's (first > last: none).
+    struct Layer {
+        QRgb pixel = 0;
+        std::vector<std::int32_t> first;
+        std::vector<std::int32_t> last;
+    };
+    Layer& LayerFor(QRgb pixel, int column);
+    // The image, transparent; false when there is none to be had.
+    bool Ready();
+    void SetRows();
+    void ClearSetRows();
+
     bool m_usable = false;
-    QRectF m_area;
-    QImage m_image;
     QPointF m_origin;  // the image's top left, on a device pixel
+    QSize m_pixels;    // the image's size
     double m_ratio = 1;
-    bool m_pending = false;  // runs not drawn yet
-    bool m_drawn = false;    // the image holds runs already drawn
+    std::vector<Layer> m_layers;  // not drawn yet, the earliest first
+    int m_top = 0;                // the rows they hold
+    int m_bottom = -1;
+    QImage m_image;
+    int m_setTop = 0;  // the rows of the image set at the last flush
+    int m_setBottom = -1;
 };

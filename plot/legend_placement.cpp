@@ -42,18 +42,55 @@ bool Crosses(const PlotBox& box, const PlotPoint& a, const PlotPoint& b)
            ClipEdge(dy, a.y - box.top, enter, leave) && ClipEdge(-dy, box.bottom - a.y, enter, leave);
 }
 
+// A drawn line, and whether its x never falls (a trace drawn column by
+// column): then only its segments within a box's x range are looked at.
+struct DrawnLine {
+    const std::vector<PlotPoint>* points;
+    bool rising;
+};
+
+std::vector<DrawnLine> DrawnLines(const std::vector<const std::vector<PlotPoint>*>& lines)
+{
+    std::vector<DrawnLine> drawn;
+    for (const std::vector<PlotPoint>* line : lines) {
+        const bool rising = std::adjacent_find(line->begin(), line->end(), [](const PlotPoint& a, const PlotPoint& b) {
+                                return !(b.x >= a.x);
+                            }) == line->end();
+        drawn.push_back({line, rising});
+    }
+    return drawn;
+}
+
+std::size_t Covered(const PlotBox& box, const std::vector<DrawnLine>& lines)
+{
+    std::size_t covered = 0;
+    for (const DrawnLine& drawn : lines) {
+        const std::vector<PlotPoint>& line = *drawn.points;
+        if (line.size() == 1)
+            covered += Inside(box, line.front()) ? 1 : 0;
+        std::size_t first = 1;
+        std::size_t last = line.size();  // past the last segment's end
+        if (drawn.rising && line.size() > 1) {
+            // Segment i runs from point i - 1 to i: those ending left of
+            // the box, or starting right of it, cannot cross it.
+            const auto byX = [](const PlotPoint& p, double x) { return p.x < x; };
+            const auto leftmost = std::lower_bound(line.begin(), line.end(), box.left, byX);
+            const auto rightmost = std::upper_bound(line.begin(), line.end(), box.right,
+                                                    [](double x, const PlotPoint& p) { return x < p.x; });
+            first = std::max<std::size_t>(1, static_cast<std::size_t>(leftmost - line.begin()));
+            last = std::min(line.size(), static_cast<std::size_t>(rightmost - line.begin()) + 1);
+        }
+        for (std::size_t i = first; i < last; ++i)
+            covered += Crosses(box, line[i - 1], line[i]) ? 1 : 0;
+    }
+    return covered;
+}
+
 }  // namespace
 
 std::size_t CoveredSegments(const PlotBox& box, const std::vector<const std::vector<PlotPoint>*>& lines)
 {
-    std::size_t covered = 0;
-    for (const std::vector<PlotPoint>* line : lines) {
-        if (line->size() == 1)
-            covered += Inside(box, line->front()) ? 1 : 0;
-        for (std::size_t i = 1; i < line->size(); ++i)
-            covered += Crosses(box, (*line)[i - 1], (*line)[i]) ? 1 : 0;
-    }
-    return covered;
+    return Covered(box, DrawnLines(lines));
 }
 
 PlotPoint PlaceLegend(const PlotBox& plot, double width, double height,
@@ -74,10 +111,11 @@ PlotPoint PlaceLegend(const PlotBox& plot, double width, double height,
         for (int column = 0; column < kGridSteps; ++column)
             spots.push_back(
                 {left + (right - left) * column / (kGridSteps - 1), top + (bottom - top) * row / (kGridSteps - 1)});
+    const std::vector<DrawnLine> drawn = DrawnLines(lines);
     PlotPoint best = spots.front();
     std::size_t fewest = std::numeric_limits<std::size_t>::max();
     for (const PlotPoint& spot : spots) {
-        const std::size_t covered = CoveredSegments({spot.x, spot.y, spot.x + width, spot.y + height}, lines);
+        const std::size_t covered = Covered({spot.x, spot.y, spot.x + width, spot.y + height}, drawn);
         if (covered < fewest) {
             fewest = covered;
             best = spot;

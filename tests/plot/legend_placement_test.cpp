@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -71,6 +72,28 @@ TEST(LegendPlacement, CountsSegmentsThatCrossTheBox)
     EXPECT_EQ(CoveredSegments(box, {&touching}), 1u);
     EXPECT_EQ(CoveredSegments(box, {&pointInside, &pointOutside}), 1u);
     EXPECT_EQ(CoveredSegments(box, {&crossing, &inside, &passing}), 3u);
+}
+
+// A trace drawn column by column (x never falling, vertical runs within a
+// column) is counted from the segments within the box's x range alone: the
+// same count as for the same line backwards, looked at segment by segment.
+TEST(LegendPlacement, ALineOfRisingXCountsAsEverySegmentLookedAt)
+{
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<int> pixel(0, 60);
+    std::uniform_int_distribution<int> step(0, 2);
+    for (int round = 0; round < 300; ++round) {
+        Line line;
+        for (int x = 0; x < 60; x += step(random))
+            line.push_back({static_cast<double>(x), static_cast<double>(pixel(random))});
+        const Line backwards(line.rbegin(), line.rend());
+        const double left = pixel(random);
+        const double top = pixel(random);
+        // Boxes whose edges fall on vertices' x, and boxes of no width.
+        const PlotBox box {left, top, left + pixel(random) % 20, top + pixel(random) % 20};
+        ASSERT_EQ(CoveredSegments(box, {&line}), CoveredSegments(box, {&backwards}))
+            << "round " << round << ", box " << box.left << " " << box.top << " " << box.right << " " << box.bottom;
+    }
 }
 
 TEST(LegendPlacement, ALegendLargerThanThePlotGoesUpperLeft)

@@ -223,7 +223,8 @@ TEST_F(PlotWindowTest, TheKeptTracePassesThroughTheKeptPointsAndTheLegendCoversN
 
 // A trace of many points per pixel column is drawn as its envelope: every
 // point lies on the drawn trace (blue, or the orange kept trace over it),
-// and a repaint that changes nothing shows the same picture.
+// a repaint that changes nothing shows the same picture, and so does one
+// after a zoom and back.
 TEST_F(PlotWindowTest, ADenseTraceCoversEveryPointAndRepaintsTheSame)
 {
     constexpr int kCount = 30000;
@@ -245,6 +246,13 @@ TEST_F(PlotWindowTest, ADenseTraceCoversEveryPointAndRepaintsTheSame)
         const QPointF at = PixelOf(view, 4000.0 - 2 * i, std::round(Band(i) * 1e6) / 1e6);
         EXPECT_TRUE(traceAt(static_cast<int>(at.x()), static_cast<int>(std::lround(at.y())))) << i;
     }
+    EXPECT_EQ(Paint(view), image);
+    // A picture of another part leaves nothing of itself in the next one.
+    QTest::keyClick(view->GetWidget(), Qt::Key_Plus);
+    ASSERT_TRUE(WaitForLoss(view));
+    EXPECT_NE(Paint(view), image);
+    QTest::keyClick(view->GetWidget(), Qt::Key_Home);
+    ASSERT_TRUE(WaitForLoss(view));
     EXPECT_EQ(Paint(view), image);
 }
 
