@@ -57,8 +57,13 @@ void PointSummary::Bin::Merge(const Bin& other)
     count += other.count;
 }
 
+std::uint64_t PointSummary::BinPoints(std::uint64_t stride)
+{
+    return stride <= 1 ? kBinLines : std::clamp<std::uint64_t>(kThinnedBinSpan / stride, 1, kBinLines);
+}
+
 PointSummary::PointSummary(const SeriesLines& lines, std::uint64_t stride, unsigned threads)
-    : m_lines(&lines), m_stride(std::max<std::uint64_t>(stride, 1))
+    : m_lines(&lines), m_stride(std::max<std::uint64_t>(stride, 1)), m_binPoints(BinPoints(m_stride))
 {
     BuildBase(std::max(threads, 1u), nullptr);
     BuildLevels();
@@ -79,19 +84,19 @@ void SeriesLines::Walk(std::uint64_t first, std::uint64_t end, std::uint64_t str
 
 std::uint64_t PointSummary::BinEnd(std::uint64_t bin) const
 {
-    return std::min(Members(), (bin + 1) * kBinLines);
+    return std::min(Members(), (bin + 1) * m_binPoints);
 }
 
 template <class Visit>
 void PointSummary::WalkBin(std::uint64_t bin, Visit&& visit) const
 {
-    WalkLines(*m_lines, bin * kBinLines * m_stride, BinEnd(bin) * m_stride, m_stride, visit);
+    WalkLines(*m_lines, bin * m_binPoints * m_stride, BinEnd(bin) * m_stride, m_stride, visit);
 }
 
 template <class Take>
 void PointSummary::ForEachPoint(std::uint64_t bin, Take&& take) const
 {
-    std::uint64_t line = bin * kBinLines * m_stride;
+    std::uint64_t line = bin * m_binPoints * m_stride;
     WalkBin(bin, [&](std::string_view text) {
         if (SpectrumPoint point; ReadPoint(text, point))
             take(line, point);
@@ -107,6 +112,7 @@ void PointSummary::SumUpTogether(const SeriesLines& lines, std::uint64_t stride,
     kept = PointSummary();
     kept.m_lines = &lines;
     kept.m_stride = std::max<std::uint64_t>(stride, 1);
+    kept.m_binPoints = BinPoints(kept.m_stride);
     all.BuildBase(std::max(threads, 1u), &kept);
     all.BuildLevels();
     kept.BuildLevels();
@@ -115,15 +121,16 @@ void PointSummary::SumUpTogether(const SeriesLines& lines, std::uint64_t stride,
 void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
 {
     const std::uint64_t members = Members();
-    std::vector<Bin> base((members + kBinLines - 1) / kBinLines);
+    std::vector<Bin> base((members + m_binPoints - 1) / m_binPoints);
     // Every `ratio`-th member of this series is one of `kept`'s.
     const std::uint64_t ratio = kept ? kept->m_stride / m_stride : 1;
-    std::vector<Bin> keptBase(kept ? (kept->Members() + kBinLines - 1) / kBinLines : 0);
-    // A task holds whole bins of both series, so that no two threads add
-    // to one bin.
-    const std::uint64_t unit = kBinLines * ratio;
-    const std::uint64_t taskMembers = unit * std::max<std::uint64_t>(1, kBinsPerTask * kBinLines / unit);
+    std::vector<Bin> keptBase(kept ? (kept->Members() + kept->m_binPoints - 1) / kept->m_binPoints : 0);
+    // A task holds whole bins of this series; the kept bins at its ends
+    // may be shared with the tasks before and after, so it sums those up
+    // apart (`ends`: two per task), added in once all have ended.
+    const std::uint64_t taskMembers = m_binPoints * kBinsPerTask;
     const std::uint64_t tasks = (members + taskMembers - 1) / taskMembers;
+    std::vector<std::pair<std::uint64_t, Bin>> ends(kept ? 2 * tasks : 0);
     // What the threads share, on a cache line of its own: the tasks are
     // handed out by one counter, and the tallies summed up once each.
     struct alignas(64) Shared {
@@ -138,30 +145,50 @@ void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
         const SeriesLines* lines;
         std::uint64_t stride;
         std::uint64_t members;
+        std::uint64_t binPoints;
         std::uint64_t ratio;
+        std::uint64_t keptBinPoints;
         std::uint64_t taskMembers;
         std::uint64_t tasks;
         Bin* base;
         Bin* keptBase;
+        std::pair<std::uint64_t, Bin>* ends;
         Shared* shared;
     };
-    const Task task {
-        m_lines, m_stride, members, ratio, taskMembers, tasks, base.data(), kept ? keptBase.data() : nullptr, &shared};
+    const Task task {m_lines,     m_stride,
+                     members,     m_binPoints,
+                     ratio,       kept ? kept->m_binPoints : 1,
+                     taskMembers, tasks,
+                     base.data(), kept ? keptBase.data() : nullptr,
+                     ends.data(), &shared};
     const auto work = [](Task own) {
         std::uint64_t bad = 0;
         std::uint64_t keptBad = 0;
         for (std::uint64_t at; (at = own.shared->nextTask.fetch_add(1)) < own.tasks;) {
             const std::uint64_t end = std::min(own.members, (at + 1) * own.taskMembers);
             std::uint64_t member = at * own.taskMembers;
-            std::uint64_t untilKept = 0;  // members before the next kept one
+            // Members before the next kept one; the bin of the task's first
+            // kept member and that of the first at or after `end` (the next
+            // task's first), the only ones another task may add to.
+            std::uint64_t untilKept = (own.ratio - member % own.ratio) % own.ratio;
+            const std::uint64_t firstKept = (member + own.ratio - 1) / own.ratio / own.keptBinPoints;
+            const std::uint64_t lastKept = (end + own.ratio - 1) / own.ratio / own.keptBinPoints;
+            Bin* head = own.keptBase ? &own.ends[2 * at].second : nullptr;
+            Bin* tail = own.keptBase ? &own.ends[2 * at + 1].second : nullptr;
+            if (own.keptBase) {
+                own.ends[2 * at].first = firstKept;
+                own.ends[2 * at + 1].first = lastKept;
+            }
             WalkLines(*own.lines, member * own.stride, end * own.stride, own.stride, [&](std::string_view line) {
                 const bool isKept = own.keptBase != nullptr && untilKept == 0;
                 untilKept = isKept ? own.ratio - 1 : untilKept - 1;
                 SpectrumPoint point;
                 if (ReadPoint(line, point)) {
-                    own.base[member / kBinLines].Add(point);
-                    if (isKept)
-                        own.keptBase[member / own.ratio / kBinLines].Add(point);
+                    own.base[member / own.binPoints].Add(point);
+                    if (isKept) {
+                        const std::uint64_t bin = member / own.ratio / own.keptBinPoints;
+                        (bin == firstKept ? *head : bin == lastKept ? *tail : own.keptBase[bin]).Add(point);
+                    }
                 } else if (!IsBlankLine(line)) {
                     ++bad;
                     keptBad += isKept ? 1 : 0;
@@ -181,6 +208,9 @@ void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
         thread.join();
     m_unreadable = shared.unreadable;
     m_levels.push_back(std::move(base));
+    for (const auto& [bin, partial] : ends)
+        if (partial.count > 0)
+            keptBase[bin].Merge(partial);
     if (kept) {
         kept->m_unreadable = shared.keptUnreadable;
         kept->m_levels.push_back(std::move(keptBase));
@@ -423,7 +453,7 @@ void PointSummary::TraceEdges(const std::vector<std::uint64_t>& edges, std::size
 
 bool PointSummary::AllPoints(std::uint64_t bin) const
 {
-    return m_levels[0][bin].count == BinEnd(bin) - bin * kBinLines;
+    return m_levels[0][bin].count == BinEnd(bin) - bin * m_binPoints;
 }
 
 template <class Take>

@@ -4,11 +4,14 @@
 // column, however many lines there are. The series is every `stride`-th
 // line of its source (0, stride, 2 stride, ...: all lines, or the kept
 // ones). Its lines are grouped in file order into bins of kBinLines, each
-// holding the extent of its points in x and y; bins are grouped by
-// kFanOut into the bins of the level above, up to a handful at the top.
-// Built once, in parallel; the lines themselves are read again only where
-// a bin is wider than a pixel column, that is where few points show.
-// Memory: about 40 bytes per kBinLines lines, and an eighth more.
+// holding the extent of its points in x and y (a thinned series' bins hold
+// fewer, so that each spans at most kThinnedBinSpan lines of the source,
+// or one point); bins are grouped by kFanOut into the bins of the level
+// above, up to a handful at the top. Built once, in parallel; the lines
+// themselves are read again only where a bin is wider than an eighth of a
+// pixel column, that is where few points show. Memory: about 40 bytes per
+// bin, and an eighth more: for all lines 40 per kBinLines lines, for a
+// thinned series at most 40 per kThinnedBinSpan lines of the source.
 
 #include "number_pair.h"
 
@@ -73,6 +76,9 @@ struct NearestPoint {
 class PointSummary {
 public:
     static constexpr std::uint64_t kBinLines = 64;
+    static constexpr std::uint64_t kThinnedBinSpan = 256;
+    // The points of a bin of the series of every `stride`-th line.
+    static std::uint64_t BinPoints(std::uint64_t stride);
     static constexpr std::uint64_t kFanOut = 8;
 
     PointSummary() = default;
@@ -171,8 +177,9 @@ private:
 
     const SeriesLines* m_lines = nullptr;
     std::uint64_t m_stride = 1;
+    std::uint64_t m_binPoints = kBinLines;
     std::uint64_t m_points = 0;
     std::uint64_t m_unreadable = 0;
-    std::vector<std::vector<Bin>> m_levels;  // [0]: bins of kBinLines lines
+    std::vector<std::vector<Bin>> m_levels;  // [0]: bins of m_binPoints points
     Bin m_top;
 };

@@ -14,8 +14,11 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <set>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -281,6 +284,38 @@ TEST(PointSummary, SummedUpTogetherIsTheSameAsEachAlone)
                 }
             }
         }
+    }
+}
+
+// Lines that note the threads that read them.
+class ThreadNotingLines : public TextLines {
+public:
+    using TextLines::TextLines;
+    std::string_view Line(std::uint64_t index) const override
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_readers.insert(std::this_thread::get_id());
+        return TextLines::Line(index);
+    }
+    std::size_t Readers() const { return m_readers.size(); }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::set<std::thread::id> m_readers;
+};
+
+// However far apart the kept lines are, all lines are shared out among the
+// threads: the kept series' bins do not make the shares larger.
+TEST(PointSummary, AnyNSumsUpOnSeveralThreads)
+{
+    std::mt19937_64 random(20261219);
+    for (const std::uint64_t stride : {7u, 1000000u, 4000000001u}) {
+        const ThreadNotingLines lines(RandomSeries(random, 400000, false));
+        PointSummary all;
+        PointSummary kept;
+        PointSummary::SumUpTogether(lines, stride, 4, all, kept);
+        EXPECT_GT(lines.Readers(), 1u) << stride;
+        EXPECT_EQ(kept.Points(), Points(lines, stride).size());
     }
 }
 
