@@ -23,6 +23,13 @@ QImage& Spare()
     return spare;
 }
 
+// Columns that SetRow takes in one step.
+#if defined(__SSE2__)
+constexpr std::size_t kColumnsPerStep = 4;
+#else
+constexpr std::size_t kColumnsPerStep = 1;
+#endif
+
 // Sets the pixels of `row` whose column's run holds it.
 void SetRow(QRgb* pixels, const std::int32_t* first, const std::int32_t* last, std::size_t columns, int row, QRgb pixel)
 {
@@ -93,6 +100,7 @@ void PixelColumns::Add(double x, double top, double bottom, const QColor& color)
     Layer& layer = LayerFor(pixel, static_cast<int>(column));
     layer.first[static_cast<std::size_t>(column)] = first;
     layer.last[static_cast<std::size_t>(column)] = end;
+    m_runPixels += static_cast<std::size_t>(end - first + 1);
     m_top = m_bottom < m_top ? first : std::min(m_top, first);
     m_bottom = std::max(m_bottom, end);
 }
@@ -117,6 +125,16 @@ void PixelColumns::SetRows()
     uchar* const bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
     const auto columns = static_cast<std::size_t>(m_pixels.width());
+    // Short runs (a trace of a few points per column) are set down their
+    // columns, pixel by pixel: fewer steps than every column of every row.
+    const auto rows = static_cast<std::size_t>(m_bottom - m_top + 1);
+    if (m_runPixels * kColumnsPerStep < rows * columns * m_layers.size()) {
+        for (const Layer& layer : m_layers)
+            for (std::size_t c = 0; c < columns; ++c)
+                for (int row = layer.first[c]; row <= layer.last[c]; ++row)
+                    reinterpret_cast<QRgb*>(bits + row * stride)[c] = layer.pixel;
+        return;
+    }
     for (int row = m_top; row <= m_bottom; ++row) {
         auto* const pixels = reinterpret_cast<QRgb*>(bits + row * stride);
         for (const Layer& layer : m_layers)
@@ -139,6 +157,7 @@ void PixelColumns::Flush(QPainter& painter)
     if (!Ready()) {
         m_usable = false;
         m_layers.clear();
+        m_runPixels = 0;
         return;
     }
     // What the last flush drew must not be drawn again.
@@ -151,6 +170,7 @@ void PixelColumns::Flush(QPainter& painter)
     m_setTop = m_top;
     m_setBottom = m_bottom;
     m_layers.clear();
+    m_runPixels = 0;
     m_top = 0;
     m_bottom = -1;
 }

@@ -7,8 +7,9 @@
 // window, an image): a printer, a PDF or a scaled preview page gets the
 // painter's strokes, as vectors. Runs of several traces share the image,
 // the later over the earlier. The runs are kept as the first and last row
-// of each column and set row by row at a flush, several columns a step;
-// only the rows that hold runs are drawn, and cleared again afterwards.
+// of each column and set at a flush: row by row, several columns a step,
+// or down each column where the runs are short; only the rows that hold
+// runs are drawn, and cleared again afterwards.
 
 #include <QColor>
 #include <QImage>
@@ -57,6 +58,7 @@ private:
     std::vector<Layer> m_layers;  // not drawn yet, the earliest first
     int m_top = 0;                // the rows they hold
     int m_bottom = -1;
+    std::size_t m_runPixels = 0;  // and their pixels
     QImage m_image;
     int m_setTop = 0;  // the rows of the image set at the last flush
     int m_setBottom = -1;

@@ -1,0 +1,113 @@
+// Runs of pixels set through PixelColumns give the pixels that the
+// painter's own one-pixel-wide rectangles give: long runs (set row by row)
+// and short ones (set down their columns), a later colour over an earlier
+// one, runs cut to the area, and a flush after another that draws nothing
+// of the runs drawn before.
+
+#include "app/pixel_columns.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+#include <vector>
+
+namespace {
+
+const QRectF kArea(10, 20, 301, 200);  // 301: a column past the last step of four
+const QColor kBlue("#1f77b4");
+const QColor kOrange("#ff7f0e");
+
+struct Stroke {
+    int column;  // from the area's left
+    double top;  // rows from the area's top, may lie outside it
+    double bottom;
+    QColor color;
+};
+struct Flush {};
+struct Wipe {};  // the painter fills the area white
+using Step = std::variant<Stroke, Flush, Wipe>;
+
+// The steps on a white image: through PixelColumns, or with the painter's
+// rectangles as the reference.
+QImage Drawn(const std::vector<Step>& steps, bool reference)
+{
+    QImage image(360, 260, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PixelColumns columns(painter, kArea);
+    EXPECT_TRUE(columns.Usable());
+    for (const Step& step : steps) {
+        if (const auto* run = std::get_if<Stroke>(&step)) {
+            const double x = kArea.left() + run->column + 0.5;
+            if (!reference) {
+                columns.Add(x, kArea.top() + run->top, kArea.top() + run->bottom, run->color);
+                continue;
+            }
+            const int first = std::clamp(static_cast<int>(std::floor(run->top)), 0, 199);
+            const int last = std::clamp(static_cast<int>(std::floor(run->bottom)), 0, 199);
+            painter.fillRect(QRect(static_cast<int>(kArea.left()) + run->column, static_cast<int>(kArea.top()) + first,
+                                   1, last - first + 1),
+                             run->color);
+        } else if (std::holds_alternative<Flush>(step)) {
+            if (!reference)
+                columns.Flush(painter);
+        } else {
+            if (!reference)
+                columns.Flush(painter);
+            painter.fillRect(kArea, Qt::white);
+        }
+    }
+    if (!reference)
+        columns.Flush(painter);
+    painter.end();
+    return image;
+}
+
+std::vector<Step> LongRuns(const QColor& color)
+{
+    std::vector<Step> steps;
+    for (int c = 0; c < 301; ++c)
+        steps.push_back(Stroke {c, 10.0 + c % 50, 150.0 + c % 40, color});
+    return steps;
+}
+
+std::vector<Step> ShortRuns(const QColor& color, int from)
+{
+    std::vector<Step> steps;
+    for (int c = from; c < 301; c += 3)
+        steps.push_back(Stroke {c, 80.0 + c % 7, 80.0 + c % 7 + c % 3, color});
+    return steps;
+}
+
+std::vector<Step> Joined(std::vector<std::vector<Step>> parts)
+{
+    std::vector<Step> steps;
+    for (std::vector<Step>& part : parts)
+        steps.insert(steps.end(), part.begin(), part.end());
+    return steps;
+}
+
+}  // namespace
+
+TEST(PixelColumns, SetsThePixelsThePaintersRectanglesDo)
+{
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"long runs", LongRuns(kBlue)},
+        {"short runs", ShortRuns(kBlue, 0)},
+        {"short orange runs over long blue ones", Joined({LongRuns(kBlue), ShortRuns(kOrange, 1)})},
+        {"long orange runs over short blue ones", Joined({ShortRuns(kBlue, 2), LongRuns(kOrange)})},
+        {"runs past the area's top and bottom", {Stroke {0, -40, 30, kBlue}, Stroke {5, 190, 260, kBlue}, Stroke {7, -9, 400, kOrange}}},
+        {"a flush, then other runs over what the painter drew",
+         Joined({LongRuns(kBlue), {Wipe {}}, ShortRuns(kOrange, 0), {Flush {}}, ShortRuns(kBlue, 1)})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Drawn(c.steps, false), Drawn(c.steps, true)) << c.what;
+}
