@@ -307,12 +307,12 @@ void PointSummary::TraceAlone(Columns& whole) const
     TraceEdges(*whole.edges, 0, whole.edges->size(), whole, whole.bins);
 }
 
-// The traces shared among a pool's threads: the summaries' bins from the
-// top down until there are enough that overlap the range to hand out
-// (those in one column added on the way), then their subtrees on the
-// threads, each part walking its subtrees and then reading the bins across
-// an edge that they hold. Each thread adds to columns of its own, added
-// up at the end.
+// The traces shared among a pool's threads, in one round: the summaries'
+// bins from the top down until there are enough that overlap the range to
+// hand out (those in one column added on the way, those across an edge
+// found on the way read in slices), then their subtrees, each part walking
+// its subtrees and then reading the bins across an edge that they hold.
+// Each thread adds to columns of its own, added up at the end.
 void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries, std::vector<Columns>& wholes,
                                spectrel::WorkerPool& pool)
 {
@@ -351,10 +351,31 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
         columns.edges = edges;
         return columns;
     };
+    // The bins across an edge found on the way down (a narrow range's), in
+    // slices of their own, handed out first: they are the longest parts.
+    struct Slice {
+        std::size_t summary;
+        std::size_t first;
+        std::size_t end;
+    };
+    std::vector<Slice> slices;
+    for (std::size_t s = 0; s < summaries.size(); ++s) {
+        const std::size_t found = wholes[s].edges->size();
+        const std::size_t count = std::clamp<std::size_t>(found / kLeastEdgesPerPart, 1, threads * kPartsPerThread);
+        for (std::size_t k = 0; found > 0 && k < count; ++k)
+            slices.push_back({s, found * k / count, found * (k + 1) / count});
+    }
     // In more parts than threads, so that a thread held up (by another
     // program on its core) leaves its share to the others.
     const std::size_t parts = std::min(threads * kPartsPerThread, frontier.size());
-    pool.Run(parts, [&](std::size_t k, std::size_t thread) {
+    pool.Run(slices.size() + parts, [&](std::size_t k, std::size_t thread) {
+        if (k < slices.size()) {
+            const Slice& slice = slices[k];
+            const std::size_t s = slice.summary;
+            summaries[s]->TraceEdges(*wholes[s].edges, slice.first, slice.end, wholes[s], own(s, thread, nullptr).bins);
+            return;
+        }
+        k -= slices.size();
         const std::size_t first = frontier.size() * k / parts;
         const std::size_t end = frontier.size() * (k + 1) / parts;
         for (std::size_t i = first; i < end;) {
@@ -367,23 +388,10 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
             summaries[s]->TraceEdges(edges, 0, edges.size(), columns, columns.bins);
         }
     });
-    // The bins across an edge found on the way down (a narrow range's):
-    // shared out when there are many.
-    for (std::size_t s = 0; s < summaries.size(); ++s) {
-        const std::vector<std::uint64_t>& found = *wholes[s].edges;
-        const std::size_t edgeParts = std::min(threads * kPartsPerThread, found.size() / kLeastEdgesPerPart);
-        if (edgeParts > 1) {
-            pool.Run(edgeParts, [&](std::size_t k, std::size_t thread) {
-                summaries[s]->TraceEdges(found, found.size() * k / edgeParts, found.size() * (k + 1) / edgeParts,
-                                         wholes[s], own(s, thread, nullptr).bins);
-            });
-        } else {
-            summaries[s]->TraceEdges(found, 0, found.size(), wholes[s], wholes[s].bins);
-        }
+    for (std::size_t s = 0; s < summaries.size(); ++s)
         for (const std::vector<Bin>& part : owns[s])
             for (std::size_t column = 0; column < part.size(); ++column)
                 wholes[s].bins[column].Merge(part[column]);
-    }
 }
 
 std::uint64_t PointSummary::ChildrenEnd(std::size_t level, std::uint64_t bin) const

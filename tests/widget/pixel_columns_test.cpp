@@ -104,7 +104,8 @@ TEST(PixelColumns, SetsThePixelsThePaintersRectanglesDo)
         {"short runs", ShortRuns(kBlue, 0)},
         {"short orange runs over long blue ones", Joined({LongRuns(kBlue), ShortRuns(kOrange, 1)})},
         {"long orange runs over short blue ones", Joined({ShortRuns(kBlue, 2), LongRuns(kOrange)})},
-        {"runs past the area's top and bottom", {Stroke {0, -40, 30, kBlue}, Stroke {5, 190, 260, kBlue}, Stroke {7, -9, 400, kOrange}}},
+        {"runs past the area's top and bottom",
+         {Stroke {0, -40, 30, kBlue}, Stroke {5, 190, 260, kBlue}, Stroke {7, -9, 400, kOrange}}},
         {"a flush, then other runs over what the painter drew",
          Joined({LongRuns(kBlue), {Wipe {}}, ShortRuns(kOrange, 0), {Flush {}}, ShortRuns(kBlue, 1)})},
     };

@@ -4,18 +4,7 @@
 
 namespace spectrel {
 
-namespace {
-
-constexpr std::size_t kCallerWaits = 0;
-
-std::size_t WorkerWaits(std::size_t worker)
-{
-    return 1 + worker;
-}
-
-}  // namespace
-
-WorkerPool::WorkerPool(std::size_t threads) : m_monitor(std::max<std::size_t>(threads, 1))
+WorkerPool::WorkerPool(std::size_t threads)
 {
     try {
         for (std::size_t i = 0; i + 1 < threads; ++i)
@@ -27,12 +16,9 @@ WorkerPool::WorkerPool(std::size_t threads) : m_monitor(std::max<std::size_t>(th
 
 WorkerPool::~WorkerPool()
 {
-    {
-        Monitor::Lock lock(m_monitor);
-        m_stopping = true;
-    }
-    for (std::size_t i = 0; i < m_workers.size(); ++i)
-        m_monitor.Wake(WorkerWaits(i));
+    m_stopping = true;
+    m_generation.fetch_add(1);
+    m_generation.notify_all();
     for (std::thread& worker : m_workers)
         worker.join();
 }
@@ -50,28 +36,18 @@ void WorkerPool::Call::RunParts(std::size_t thread)
 
 void WorkerPool::Serve(std::size_t worker)
 {
-    std::uint64_t served = 0;
+    std::uint32_t served = 0;
     for (;;) {
-        Call* call = nullptr;
-        {
-            Monitor::Lock lock(m_monitor);
-            while (m_generation == served && !m_stopping)
-                m_monitor.Wait(WorkerWaits(worker));
-            if (m_stopping)
-                return;
-            served = m_generation;
-            // A call whose parts were all taken before this thread woke is
-            // over for it (and may be gone): it joins only one still open,
-            // so that the caller waits for no thread slow to wake.
-            if (!m_call)
-                continue;
-            call = m_call;
-            ++m_busy;
-        }
-        call->RunParts(1 + worker);
-        Monitor::Lock lock(m_monitor);
-        if (--m_busy == 0)
-            m_monitor.Wake(kCallerWaits);
+        m_generation.wait(served);
+        served = m_generation.load();
+        if (m_stopping)
+            return;
+        m_joined.fetch_add(1);
+        if (Call* call = m_call.load())
+            call->RunParts(1 + worker);
+        // The last thread out wakes the caller, if it waits.
+        if (m_joined.fetch_sub(1) == 1)
+            m_joined.notify_one();
     }
 }
 
@@ -85,20 +61,15 @@ void WorkerPool::Run(std::size_t parts, const Work& work)
     if (parts <= 1 || m_workers.empty()) {
         call.RunParts(0);
     } else {
-        {
-            Monitor::Lock lock(m_monitor);
-            m_call = &call;
-            ++m_generation;
-        }
-        for (std::size_t i = 0; i < m_workers.size(); ++i)
-            m_monitor.Wake(WorkerWaits(i));
+        m_call = &call;
+        m_generation.fetch_add(1);
+        m_generation.notify_all();
         call.RunParts(0);
         // Every part is taken: closed to threads that wake from now on, and
         // over once those that joined have ended theirs.
-        Monitor::Lock lock(m_monitor);
         m_call = nullptr;
-        while (m_busy > 0)
-            m_monitor.Wait(kCallerWaits);
+        for (std::uint32_t joined; (joined = m_joined.load()) != 0;)
+            m_joined.wait(joined);
     }
     for (const std::exception_ptr& failure : call.failures)
         if (failure)

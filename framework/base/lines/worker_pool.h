@@ -5,9 +5,6 @@
 // calls the threads wait and touch nothing; they are joined when the pool
 // goes.
 
-#include "framework/base/lines/monitor.h"
-#include "framework/base/thread_annotations.h"
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -53,13 +50,17 @@ private:
 
     void Serve(std::size_t worker);
 
-    // Condition 0: the caller waits for the workers; 1 + i: worker i
-    // waits for a call.
-    Monitor m_monitor;
-    Call* m_call SPECTREL_GUARDED_BY(m_monitor) = nullptr;
-    std::uint64_t m_generation SPECTREL_GUARDED_BY(m_monitor) = 0;  // counts the calls
-    std::size_t m_busy SPECTREL_GUARDED_BY(m_monitor) = 0;          // workers that joined the call, not done
-    bool m_stopping SPECTREL_GUARDED_BY(m_monitor) = false;
+    // The threads meet in atomics alone, so that a call wakes all waiting
+    // threads at once (one wake of `m_generation`) and a thread that wakes
+    // late costs the caller nothing. A thread joins the open call by
+    // counting itself into `m_joined` and then finding `m_call` set; the
+    // caller closes it by clearing `m_call` and then waits for `m_joined`
+    // to come to 0. Either order of the two threads' steps leaves no thread
+    // in a call that has ended (both steps are sequentially consistent).
+    std::atomic<std::uint32_t> m_generation {0};  // counts the calls, and the stop
+    std::atomic<Call*> m_call {nullptr};          // the open call
+    std::atomic<std::uint32_t> m_joined {0};      // threads in a call
+    std::atomic<bool> m_stopping {false};
     std::vector<std::thread> m_workers;
 };
 
