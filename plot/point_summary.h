@@ -77,8 +77,6 @@ class PointSummary {
 public:
     static constexpr std::uint64_t kBinLines = 64;
     static constexpr std::uint64_t kThinnedBinSpan = 256;
-    // The points of a bin of the series of every `stride`-th line.
-    static std::uint64_t BinPoints(std::uint64_t stride);
     static constexpr std::uint64_t kFanOut = 8;
 
     PointSummary() = default;
@@ -139,6 +137,9 @@ private:
     };
     struct Columns;
     struct Search;
+
+    // The points of a bin of the series of every `stride`-th line.
+    static std::uint64_t BinPoints(std::uint64_t stride);
 
     // The base level; `kept` (may be null, its stride a multiple of this
     // one's) gets its own in the same pass.

@@ -4,6 +4,8 @@
 #include "plot/loss_chunks.h"
 #include "plot/thinning_error.h"
 
+#include "text_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,16 +15,6 @@
 #include <vector>
 
 namespace {
-
-class VectorLines : public SeriesLines {
-public:
-    explicit VectorLines(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
-    std::uint64_t Count() const override { return m_lines.size(); }
-    std::string_view Line(std::uint64_t index) const override { return m_lines.at(index); }
-
-private:
-    std::vector<std::string> m_lines;
-};
 
 // The last line kept for N = 1, 2, 3 and 100: the last anchor is the last line.
 constexpr int kLines = 3001;
@@ -132,8 +124,8 @@ TEST(PlotLossChunks, GiveTheFiguresOfOnePass)
 {
     const struct {
         const char* name;
-        VectorLines lines;
-    } files[] = {{"wavy", VectorLines(WavyLines())}, {"huge", VectorLines(HugeLines())}};
+        TextLines lines;
+    } files[] = {{"wavy", TextLines(WavyLines())}, {"huge", TextLines(HugeLines())}};
     const std::atomic<bool> cancel {false};
     for (const auto& file : files) {
         for (const Window& window : kWindows) {
@@ -175,7 +167,7 @@ TEST(PlotLossChunks, GiveTheFiguresOfOnePass)
 // wherever the runs and the counted lines begin and end.
 TEST(PlotLossChunks, ARunOfLinesCountsAsItsLinesOneByOne)
 {
-    const VectorLines lines(HugeLines());
+    const TextLines lines(HugeLines());
     std::vector<SpectrumPoint> points(kLines);
     std::vector<const SpectrumPoint*> of(kLines);
     for (int i = 0; i < kLines; ++i)

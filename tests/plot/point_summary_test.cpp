@@ -6,6 +6,8 @@
 
 #include "plot/point_summary.h"
 
+#include "text_lines.h"
+
 #include "framework/base/lines/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +24,6 @@
 #include <vector>
 
 namespace {
-
-class TextLines : public SeriesLines {
-public:
-    explicit TextLines(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
-    std::uint64_t Count() const override { return m_lines.size(); }
-    std::string_view Line(std::uint64_t index) const override { return m_lines.at(index); }
-
-private:
-    std::vector<std::string> m_lines;
-};
 
 std::string Printed(double value)
 {

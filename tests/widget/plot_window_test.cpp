@@ -94,6 +94,15 @@ protected:
         }
         return view;
     }
+    // Opens a file as Open does and its plot window, and waits for the
+    // window's first losses; null when any of it fails.
+    CPlotView* OpenMeasured(int count, const QByteArray& extra = {})
+    {
+        if (!Open(count, extra))
+            return nullptr;
+        CPlotView* view = OpenPlot();
+        return view && WaitForLoss(view) ? view : nullptr;
+    }
     static QImage Paint(CPlotView* view) { return view->GetWidget()->grab().toImage(); }
     QStringList Captions() const
     {
@@ -228,10 +237,8 @@ TEST_F(PlotWindowTest, TheKeptTracePassesThroughTheKeptPointsAndTheLegendCoversN
 TEST_F(PlotWindowTest, ADenseTraceCoversEveryPointAndRepaintsTheSame)
 {
     constexpr int kCount = 30000;
-    ASSERT_NE(Open(kCount), nullptr);
-    CPlotView* view = OpenPlot();
+    CPlotView* view = OpenMeasured(kCount);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(WaitForLoss(view));
     const QImage image = Paint(view);
     const auto traceAt = [&image](int x, int y) {
         for (int dx = -1; dx <= 1; ++dx)
@@ -308,10 +315,8 @@ TEST_F(PlotWindowTest, ADocumentWithoutPointsSaysSoInsteadOfDrawingAxes)
 // for it: the same code over the same lines.
 TEST_F(PlotWindowTest, TheLossIsThePlotToolsForTheWholeSpectrumAndFollowsTheZoom)
 {
-    ASSERT_NE(Open(3000, "not a point\n"), nullptr);
-    CPlotView* view = OpenPlot();
+    CPlotView* view = OpenMeasured(3000, "not a point\n");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(WaitForLoss(view));
     SpectrumRequest request;
     for (int every = 1; every <= 64; ++every)
         request.lossIntervals.push_back(every);
@@ -347,11 +352,9 @@ TEST_F(PlotWindowTest, TheLossIsThePlotToolsForTheWholeSpectrumAndFollowsTheZoom
 
 TEST_F(PlotWindowTest, AClickOnTheLossChartSetsNAsPreferencesDoes)
 {
-    CSpectrelDoc* document = Open(400);
-    ASSERT_NE(document, nullptr);
-    CPlotView* view = OpenPlot();
+    CPlotView* view = OpenMeasured(400);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(WaitForLoss(view));
+    CSpectrelDoc* document = view->GetDocument();
     const QRectF bars = LossChart::Bars(view->ChartArea());
     ASSERT_FALSE(bars.isEmpty());
     const double slot = bars.width() / 64;
@@ -370,11 +373,9 @@ TEST_F(PlotWindowTest, AClickOnTheLossChartSetsNAsPreferencesDoes)
 // the others do, and the program goes on.
 TEST_F(PlotWindowTest, AHugeNTypedIntoPreferencesIsMeasuredAsAnyOther)
 {
-    CSpectrelDoc* document = Open(300);
-    ASSERT_NE(document, nullptr);
-    CPlotView* view = OpenPlot();
+    CPlotView* view = OpenMeasured(300);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(WaitForLoss(view));
+    CSpectrelDoc* document = view->GetDocument();
     bool typed = false;
     QTimer::singleShot(0, qApp, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
