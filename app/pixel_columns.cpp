@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,8 +14,8 @@
 
 namespace {
 
-// The image of the last picture, transparent again, kept for the next one:
-// a new image each time costs the zeroing of its pages by the system.
+// The image of the last picture, kept for the next one: a new image each
+// time costs the zeroing of its pages by the system.
 QImage& Spare()
 {
     thread_local QImage spare;
@@ -30,31 +29,52 @@ constexpr std::size_t kColumnsPerStep = 4;
 constexpr std::size_t kColumnsPerStep = 1;
 #endif
 
-// Sets the pixels of `row` whose column's run holds it.
-void SetRow(QRgb* pixels, const std::int32_t* first, const std::int32_t* last, std::size_t columns, int row, QRgb pixel)
+// One colour's runs: each column's first and last row.
+struct RowRuns {
+    const std::int32_t* first;
+    const std::int32_t* last;
+    QRgb pixel;
+};
+
+// The pixel at column `c` of `row`: the colour of the last of `layers`
+// whose run holds it, else `background`.
+QRgb RunPixel(const std::vector<RowRuns>& layers, std::size_t c, int row, QRgb background)
+{
+    QRgb set = background;
+    for (const RowRuns& layer : layers)
+        if (layer.first[c] <= row && row <= layer.last[c])
+            set = layer.pixel;
+    return set;
+}
+
+// Sets every pixel of `row` as RunPixel gives it.
+void SetRow(QRgb* pixels, const std::vector<RowRuns>& layers, std::size_t columns, int row, QRgb background)
 {
     std::size_t c = 0;
 #if defined(__SSE2__)
     const __m128i rows = _mm_set1_epi32(row);
-    const __m128i colour = _mm_set1_epi32(static_cast<int>(pixel));
+    const __m128i ground = _mm_set1_epi32(static_cast<int>(background));
     for (; c + 4 <= columns; c += 4) {
-        const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + c));
-        const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + c));
-        // Outside the run: first > row, or row > last.
-        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(from, rows), _mm_cmpgt_epi32(rows, to));
-        auto* at = reinterpret_cast<__m128i*>(pixels + c);
-        const __m128i before = _mm_loadu_si128(at);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(outside, before), _mm_andnot_si128(outside, colour)));
+        __m128i set = ground;
+        for (const RowRuns& layer : layers) {
+            const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layer.first + c));
+            const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layer.last + c));
+            // Outside the run: first > row, or row > last.
+            const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(from, rows), _mm_cmpgt_epi32(rows, to));
+            const __m128i colour = _mm_set1_epi32(static_cast<int>(layer.pixel));
+            set = _mm_or_si128(_mm_and_si128(outside, set), _mm_andnot_si128(outside, colour));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + c), set);
     }
 #endif
     for (; c < columns; ++c)
-        if (first[c] <= row && row <= last[c])
-            pixels[c] = pixel;
+        pixels[c] = RunPixel(layers, c, row, background);
 }
 
 }  // namespace
 
-PixelColumns::PixelColumns(const QPainter& painter, const QRectF& area)
+PixelColumns::PixelColumns(const QPainter& painter, const QRectF& area, const QColor& background)
+    : m_background(background.rgb() | 0xff000000u)
 {
     const QPaintEngine* engine = painter.paintEngine();
     m_usable = engine && engine->type() == QPaintEngine::Raster && painter.worldTransform().isIdentity() &&
@@ -69,10 +89,8 @@ PixelColumns::PixelColumns(const QPainter& painter, const QRectF& area)
 
 PixelColumns::~PixelColumns()
 {
-    if (m_image.isNull())
-        return;
-    ClearSetRows();
-    Spare() = std::move(m_image);
+    if (!m_image.isNull())
+        Spare() = std::move(m_image);
 }
 
 PixelColumns::Layer& PixelColumns::LayerFor(QRgb pixel, int column)
@@ -114,7 +132,6 @@ bool PixelColumns::Ready()
         m_image = QImage(m_pixels, QImage::Format_ARGB32_Premultiplied);
         if (m_image.isNull())
             return false;
-        m_image.fill(Qt::transparent);
     }
     m_image.setDevicePixelRatio(m_ratio);
     return true;
@@ -125,52 +142,60 @@ void PixelColumns::SetRows()
     uchar* const bits = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
     const auto columns = static_cast<std::size_t>(m_pixels.width());
+    const auto line = [&](int row) { return reinterpret_cast<QRgb*>(bits + row * stride); };
+    // The background of a row: transparent on the area's edge.
+    const auto ground = [&](int row) { return row == 0 || row == m_pixels.height() - 1 ? 0 : m_background; };
     // Short runs (a trace of a few points per column) are set down their
-    // columns, pixel by pixel: fewer steps than every column of every row.
+    // columns, pixel by pixel, over the rows filled with the background:
+    // fewer steps than every column of every row.
     const auto rows = static_cast<std::size_t>(m_bottom - m_top + 1);
     if (m_runPixels * kColumnsPerStep < rows * columns * m_layers.size()) {
+        for (int row = m_top; row <= m_bottom; ++row) {
+            std::fill_n(line(row), columns, ground(row));
+            line(row)[0] = line(row)[columns - 1] = 0;
+        }
         for (const Layer& layer : m_layers)
             for (std::size_t c = 0; c < columns; ++c)
                 for (int row = layer.first[c]; row <= layer.last[c]; ++row)
-                    reinterpret_cast<QRgb*>(bits + row * stride)[c] = layer.pixel;
+                    line(row)[c] = layer.pixel;
         return;
     }
+    std::vector<RowRuns> layers;
+    for (const Layer& layer : m_layers)
+        layers.push_back({layer.first.data(), layer.last.data(), layer.pixel});
     for (int row = m_top; row <= m_bottom; ++row) {
-        auto* const pixels = reinterpret_cast<QRgb*>(bits + row * stride);
-        for (const Layer& layer : m_layers)
-            SetRow(pixels, layer.first.data(), layer.last.data(), columns, row, layer.pixel);
+        SetRow(line(row), layers, columns, row, ground(row));
+        line(row)[0] = RunPixel(layers, 0, row, 0);
+        line(row)[columns - 1] = RunPixel(layers, columns - 1, row, 0);
     }
 }
 
-void PixelColumns::ClearSetRows()
+void PixelColumns::FillRuns(QPainter& painter) const
 {
-    for (int row = m_setTop; row <= m_setBottom; ++row)
-        std::memset(m_image.scanLine(row), 0, static_cast<std::size_t>(m_image.bytesPerLine()));
-    m_setTop = 0;
-    m_setBottom = -1;
+    for (const Layer& layer : m_layers)
+        for (std::size_t c = 0; c < layer.first.size(); ++c)
+            if (layer.first[c] <= layer.last[c])
+                painter.fillRect(
+                    QRectF(m_origin.x() + static_cast<double>(c) / m_ratio, m_origin.y() + layer.first[c] / m_ratio,
+                           1 / m_ratio, (layer.last[c] - layer.first[c] + 1) / m_ratio),
+                    QColor(layer.pixel));
 }
 
 void PixelColumns::Flush(QPainter& painter)
 {
     if (m_layers.empty())
         return;
+    // What lies over the runs from now on may not be background.
+    m_usable = false;
     if (!Ready()) {
-        m_usable = false;
+        FillRuns(painter);
         m_layers.clear();
-        m_runPixels = 0;
         return;
     }
-    // What the last flush drew must not be drawn again.
-    ClearSetRows();
     SetRows();
+    m_layers.clear();
     const QRect rows(0, m_top, m_pixels.width(), m_bottom - m_top + 1);
     painter.drawImage(
         QRectF(m_origin.x(), m_origin.y() + m_top / m_ratio, m_pixels.width() / m_ratio, rows.height() / m_ratio),
         m_image, rows);
-    m_setTop = m_top;
-    m_setBottom = m_bottom;
-    m_layers.clear();
-    m_runPixels = 0;
-    m_top = 0;
-    m_bottom = -1;
 }

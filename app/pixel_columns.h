@@ -6,10 +6,15 @@
 // setting it. Only for a raster painter with no transform of its own (a
 // window, an image): a printer, a PDF or a scaled preview page gets the
 // painter's strokes, as vectors. Runs of several traces share the image,
-// the later over the earlier. The runs are kept as the first and last row
-// of each column and set at a flush: row by row, several columns a step,
-// or down each column where the runs are short; only the rows that hold
-// runs are drawn, and cleared again afterwards.
+// the later over the earlier. Within its edge pixels the area must hold
+// only its background colour until the runs are flushed: the rows that
+// hold runs are drawn whole, their other pixels the background, opaque
+// (which the painter copies rather than blends) but for the edge pixels,
+// left transparent (a frame drawn along the area's edge stays, the runs
+// over it). One flush only: after it the object is no longer Usable, and
+// later runs are the painter's to draw. The runs are kept as
+// the first and last row of each column and set at the flush: row by row,
+// several columns a step, or down each column where the runs are short.
 
 #include <QColor>
 #include <QImage>
@@ -23,18 +28,19 @@ class QPainter;
 
 class PixelColumns {
 public:
-    PixelColumns(const QPainter& painter, const QRectF& area);
+    PixelColumns(const QPainter& painter, const QRectF& area, const QColor& background);
     ~PixelColumns();
     PixelColumns(const PixelColumns&) = delete;
     PixelColumns& operator=(const PixelColumns&) = delete;
 
-    // Whether runs can be set for this painter; else Add and Flush do nothing.
+    // Whether runs can be set for this painter, and have not been flushed
+    // yet; else Add and Flush do nothing.
     bool Usable() const { return m_usable; }
     // The run at x from y `top` to `bottom` (the painter's coordinates;
     // top <= bottom), one device pixel wide, cut to the area.
     void Add(double x, double top, double bottom, const QColor& color);
-    // Draws the runs added since the last flush onto `painter`, so that
-    // what it draws next lies over them.
+    // Draws the runs added onto `painter`, so that what it draws next lies
+    // over them; none may be added after.
     void Flush(QPainter& painter);
 
 private:
@@ -46,20 +52,20 @@ private:
         std::vector<std::int32_t> last;
     };
     Layer& LayerFor(QRgb pixel, int column);
-    // The image, transparent; false when there is none to be had.
+    // The image; false when there is none to be had.
     bool Ready();
     void SetRows();
-    void ClearSetRows();
+    // The runs as the painter's rectangles, when there is no image.
+    void FillRuns(QPainter& painter) const;
 
     bool m_usable = false;
     QPointF m_origin;  // the image's top left, on a device pixel
     QSize m_pixels;    // the image's size
     double m_ratio = 1;
+    QRgb m_background = 0;
     std::vector<Layer> m_layers;  // not drawn yet, the earliest first
     int m_top = 0;                // the rows they hold
     int m_bottom = -1;
     std::size_t m_runPixels = 0;  // and their pixels
     QImage m_image;
-    int m_setTop = 0;  // the rows of the image set at the last flush
-    int m_setBottom = -1;
 };

@@ -274,6 +274,8 @@ PlotDrawn PlotPicture::Draw(QPainter& painter, const QRectF& area, const PlotSer
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(Qt::black, scale));
     painter.setBrush(Qt::NoBrush);
+    // The traces go onto white, and over the frame.
+    painter.fillRect(drawn.plot, Qt::white);
     painter.drawRect(drawn.plot);
     DrawTicks(painter, map, metrics, scale);
     DrawLabels(painter, area, map, metrics, series, title);
@@ -293,7 +295,7 @@ PlotDrawn PlotPicture::Draw(QPainter& painter, const QRectF& area, const PlotSer
     };
     // Dense traces on a window share one image of pixel columns, drawn
     // before any line that must lie over them.
-    PixelColumns columns(painter, drawn.plot);
+    PixelColumns columns(painter, drawn.plot, Qt::white);
     const auto draw = [&](const std::vector<ColumnSpan>& spans, const std::vector<PlotPoint>& line, const char* color) {
         painter.setPen(TracePen(color, scale));
         painter.setRenderHint(QPainter::Antialiasing, !dense(spans));

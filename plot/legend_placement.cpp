@@ -34,6 +34,9 @@ bool Crosses(const PlotBox& box, const PlotPoint& a, const PlotPoint& b)
     if (std::max(a.x, b.x) < box.left || std::min(a.x, b.x) > box.right || std::max(a.y, b.y) < box.top ||
         std::min(a.y, b.y) > box.bottom)
         return false;
+    // Most of the others (a dense trace's) have an end inside it.
+    if (Inside(box, a) || Inside(box, b))
+        return true;
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     double enter = 0;
@@ -61,10 +64,14 @@ std::vector<DrawnLine> DrawnLines(const std::vector<const std::vector<PlotPoint>
     return drawn;
 }
 
-std::size_t Covered(const PlotBox& box, const std::vector<DrawnLine>& lines)
+// The segments of `lines` that `box` covers, counted up to `enough` at
+// most: a spot that covers that many is passed over anyway.
+std::size_t Covered(const PlotBox& box, const std::vector<DrawnLine>& lines, std::size_t enough)
 {
     std::size_t covered = 0;
     for (const DrawnLine& drawn : lines) {
+        if (covered >= enough)
+            break;
         const std::vector<PlotPoint>& line = *drawn.points;
         if (line.size() == 1)
             covered += Inside(box, line.front()) ? 1 : 0;
@@ -80,7 +87,7 @@ std::size_t Covered(const PlotBox& box, const std::vector<DrawnLine>& lines)
             first = std::max<std::size_t>(1, static_cast<std::size_t>(leftmost - line.begin()));
             last = std::min(line.size(), static_cast<std::size_t>(rightmost - line.begin()) + 1);
         }
-        for (std::size_t i = first; i < last; ++i)
+        for (std::size_t i = first; i < last && covered < enough; ++i)
             covered += Crosses(box, line[i - 1], line[i]) ? 1 : 0;
     }
     return covered;
@@ -90,7 +97,7 @@ std::size_t Covered(const PlotBox& box, const std::vector<DrawnLine>& lines)
 
 std::size_t CoveredSegments(const PlotBox& box, const std::vector<const std::vector<PlotPoint>*>& lines)
 {
-    return Covered(box, DrawnLines(lines));
+    return Covered(box, DrawnLines(lines), std::numeric_limits<std::size_t>::max());
 }
 
 PlotPoint PlaceLegend(const PlotBox& plot, double width, double height,
@@ -115,7 +122,7 @@ PlotPoint PlaceLegend(const PlotBox& plot, double width, double height,
     PlotPoint best = spots.front();
     std::size_t fewest = std::numeric_limits<std::size_t>::max();
     for (const PlotPoint& spot : spots) {
-        const std::size_t covered = Covered({spot.x, spot.y, spot.x + width, spot.y + height}, drawn);
+        const std::size_t covered = Covered({spot.x, spot.y, spot.x + width, spot.y + height}, drawn, fewest);
         if (covered < fewest) {
             fewest = covered;
             best = spot;

@@ -251,13 +251,15 @@ struct PointSummary::Columns {
     Bin* bins = nullptr;                          // one per column
     std::vector<std::uint64_t>* edges = nullptr;  // base bins across a column's edge
 
-    // The column of `x`, or -1 outside the range.
+    // The column of `x`, or -1 outside the range. Within the range the
+    // fraction is never below 0 (x - left and span have the same sign), so
+    // truncating it is its floor.
     int Of(double x) const
     {
         if (x < low || x > high)
             return -1;
         const double fraction = (x - left) / span;
-        return static_cast<int>(std::clamp(std::floor(fraction * count), 0.0, count - 1.0));
+        return std::min(static_cast<int>(fraction * count), count - 1);
     }
 };
 
@@ -404,14 +406,16 @@ PointSummary::Placed PointSummary::Place(std::size_t level, std::uint64_t bin, C
     const Bin& summary = m_levels[level][bin];
     if (summary.count == 0 || summary.maxX < columns.low || summary.minX > columns.high)
         return Placed::outside;
-    const int first = columns.Of(summary.minX);
-    if (first >= 0 && first == columns.Of(summary.maxX)) {
-        columns.bins[first].Merge(summary);
-        return Placed::added;
-    }
+    // A narrow bin goes to the column of its middle, which is also the
+    // column of both its ends when they share one.
     if (summary.maxX - summary.minX <= columns.placedWhole) {
         if (const int middle = columns.Of(summary.minX + (summary.maxX - summary.minX) / 2); middle >= 0)
             columns.bins[middle].Merge(summary);
+        return Placed::added;
+    }
+    const int first = columns.Of(summary.minX);
+    if (first >= 0 && first == columns.Of(summary.maxX)) {
+        columns.bins[first].Merge(summary);
         return Placed::added;
     }
     if (level == 0) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -93,6 +94,39 @@ TEST(LegendPlacement, ALineOfRisingXCountsAsEverySegmentLookedAt)
         const PlotBox box {left, top, left + pixel(random) % 20, top + pixel(random) % 20};
         ASSERT_EQ(CoveredSegments(box, {&line}), CoveredSegments(box, {&backwards}))
             << "round " << round << ", box " << box.left << " " << box.top << " " << box.right << " " << box.bottom;
+    }
+}
+
+// Among random lines the legend goes to the first spot, in the order of
+// the rule, of those whose box covers the fewest segments, each counted in
+// full.
+TEST(LegendPlacement, TakesTheFirstOfTheSpotsThatCoverTheFewest)
+{
+    std::vector<PlotPoint> spots {{10, 10}, {290, 10}, {10, 150}, {290, 150}, {150, 10}, {150, 150}};
+    for (const double y : {10, 45, 80, 115, 150})
+        for (const double x : {10, 80, 150, 220, 290})
+            spots.push_back({x, y});
+    std::mt19937 random(20261220);
+    std::uniform_real_distribution<double> across(0, 400);
+    std::uniform_real_distribution<double> down(0, 200);
+    std::uniform_int_distribution<int> vertices(1, 40);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<Line> lines(3);
+        for (Line& line : lines)
+            for (int v = vertices(random); v > 0; --v)
+                line.push_back({across(random), down(random)});
+        const std::vector<const Line*> drawn {&lines[0], &lines[1], &lines[2]};
+        PlotPoint expected = spots.front();
+        std::size_t fewest = SIZE_MAX;
+        for (const PlotPoint& spot : spots)
+            if (const std::size_t covered = CoveredSegments({spot.x, spot.y, spot.x + kWidth, spot.y + kHeight}, drawn);
+                covered < fewest) {
+                fewest = covered;
+                expected = spot;
+            }
+        const PlotPoint at = PlaceLegend(kPlot, kWidth, kHeight, drawn, kMargin);
+        ASSERT_EQ(at.x, expected.x) << "round " << round;
+        ASSERT_EQ(at.y, expected.y) << "round " << round;
     }
 }
 

@@ -1,8 +1,9 @@
-// Runs of pixels set through PixelColumns give the pixels that the
-// painter's own one-pixel-wide rectangles give: long runs (set row by row)
-// and short ones (set down their columns), a later colour over an earlier
-// one, runs cut to the area, and a flush after another that draws nothing
-// of the runs drawn before.
+// Runs of pixels set through PixelColumns onto a white area give the
+// pixels that the painter's own one-pixel-wide rectangles give: long runs
+// (set row by row) and short ones (set down their columns), a later colour
+// over an earlier one, runs cut to the area, a frame on the area's edge
+// pixels kept under the runs; after its one flush it takes
+// no more runs, and the painter draws them, over what the flush drew.
 
 #include "app/pixel_columns.h"
 
@@ -28,8 +29,9 @@ struct Stroke {
     QColor color;
 };
 struct Flush {};
-struct Wipe {};  // the painter fills the area white
-using Step = std::variant<Stroke, Flush, Wipe>;
+struct Wipe {};   // the painter fills the area white
+struct Frame {};  // the painter draws a grey line on each of the area's edge pixels
+using Step = std::variant<Stroke, Flush, Wipe, Frame>;
 
 // The steps on a white image: through PixelColumns, or with the painter's
 // rectangles as the reference.
@@ -38,12 +40,17 @@ QImage Drawn(const std::vector<Step>& steps, bool reference)
     QImage image(360, 260, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PixelColumns columns(painter, kArea);
+    PixelColumns columns(painter, kArea, Qt::white);
     EXPECT_TRUE(columns.Usable());
+    bool flushed = false;
     for (const Step& step : steps) {
         if (const auto* run = std::get_if<Stroke>(&step)) {
             const double x = kArea.left() + run->column + 0.5;
+            // As a trace is drawn: through the columns while they take runs.
             if (!reference) {
+                EXPECT_EQ(columns.Usable(), !flushed);
+            }
+            if (!reference && columns.Usable()) {
                 columns.Add(x, kArea.top() + run->top, kArea.top() + run->bottom, run->color);
                 continue;
             }
@@ -52,13 +59,16 @@ QImage Drawn(const std::vector<Step>& steps, bool reference)
             painter.fillRect(QRect(static_cast<int>(kArea.left()) + run->column, static_cast<int>(kArea.top()) + first,
                                    1, last - first + 1),
                              run->color);
-        } else if (std::holds_alternative<Flush>(step)) {
-            if (!reference)
-                columns.Flush(painter);
+        } else if (std::holds_alternative<Frame>(step)) {
+            const QRect edge = kArea.toRect();
+            painter.setPen(Qt::gray);
+            painter.drawRect(edge.adjusted(0, 0, -1, -1));
         } else {
             if (!reference)
                 columns.Flush(painter);
-            painter.fillRect(kArea, Qt::white);
+            flushed = true;
+            if (std::holds_alternative<Wipe>(step))
+                painter.fillRect(kArea, Qt::white);
         }
     }
     if (!reference)
@@ -104,9 +114,16 @@ TEST(PixelColumns, SetsThePixelsThePaintersRectanglesDo)
         {"short runs", ShortRuns(kBlue, 0)},
         {"short orange runs over long blue ones", Joined({LongRuns(kBlue), ShortRuns(kOrange, 1)})},
         {"long orange runs over short blue ones", Joined({ShortRuns(kBlue, 2), LongRuns(kOrange)})},
+        {"a frame under long and short runs, and runs on it",
+         Joined({{Frame {}},
+                 LongRuns(kBlue),
+                 ShortRuns(kOrange, 1),
+                 {Stroke {0, 10, 60, kOrange}, Stroke {300, -5, 30, kOrange}}})},
+        {"a frame under short runs alone", Joined({{Frame {}}, ShortRuns(kBlue, 0), {Stroke {300, 190, 250, kBlue}}})},
         {"runs past the area's top and bottom",
          {Stroke {0, -40, 30, kBlue}, Stroke {5, 190, 260, kBlue}, Stroke {7, -9, 400, kOrange}}},
-        {"a flush, then other runs over what the painter drew",
+        {"a flush, then runs the painter draws over it", Joined({LongRuns(kBlue), {Flush {}}, ShortRuns(kOrange, 0)})},
+        {"a flush, then runs the painter draws over what it drew",
          Joined({LongRuns(kBlue), {Wipe {}}, ShortRuns(kOrange, 0), {Flush {}}, ShortRuns(kBlue, 1)})},
     };
     for (const Case& c : cases)
