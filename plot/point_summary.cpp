@@ -16,6 +16,10 @@ constexpr std::uint64_t kBinsPerTask = 1024;
 // The fewest bins across a column's edge that a thread of a trace reads:
 // fewer take less time than handing them over.
 constexpr std::size_t kLeastEdgesPerPart = 8;
+// The fewest bins across a column's edge, when there is nothing else to
+// trace, worth handing to other threads at all: fewer are read here in
+// less time than the others take to wake.
+constexpr std::size_t kLeastEdgesToShare = 32;
 // Subtrees of the summary a thread of a trace is handed at least, so that
 // threads whose subtrees hold little do not hold up the others long.
 constexpr std::size_t kSubtreesPerThread = 16;
@@ -360,6 +364,16 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
         std::size_t first;
         std::size_t end;
     };
+    // A narrow range's few such bins take less time on this thread than
+    // waking the others.
+    std::size_t edgesFound = 0;
+    for (const Columns& whole : wholes)
+        edgesFound += whole.edges->size();
+    if (frontier.empty() && edgesFound < kLeastEdgesToShare) {
+        for (std::size_t s = 0; s < summaries.size(); ++s)
+            summaries[s]->TraceEdges(*wholes[s].edges, 0, wholes[s].edges->size(), wholes[s], wholes[s].bins);
+        return;
+    }
     std::vector<Slice> slices;
     for (std::size_t s = 0; s < summaries.size(); ++s) {
         const std::size_t found = wholes[s].edges->size();
@@ -370,6 +384,20 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
     // In more parts than threads, so that a thread held up (by another
     // program on its core) leaves its share to the others.
     const std::size_t parts = std::min(threads * kPartsPerThread, frontier.size());
+    // The parts hold about as many points each: the subtrees of a series
+    // of all lines and those of a thinned one differ in points several
+    // times over, and a bin across an edge is read point by point.
+    std::vector<std::uint64_t> points(frontier.size() + 1, 0);
+    for (std::size_t i = 0; i < frontier.size(); ++i) {
+        const Node& node = frontier[i];
+        points[i + 1] = points[i] + summaries[node.summary]->m_levels[node.level][node.bin].count;
+    }
+    const auto partStart = [&](std::size_t k) {
+        if (k == parts)
+            return frontier.size();
+        const auto at = std::lower_bound(points.begin(), points.end(), points.back() * k / parts);
+        return static_cast<std::size_t>(at - points.begin());
+    };
     pool.Run(slices.size() + parts, [&](std::size_t k, std::size_t thread) {
         if (k < slices.size()) {
             const Slice& slice = slices[k];
@@ -378,8 +406,8 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
             return;
         }
         k -= slices.size();
-        const std::size_t first = frontier.size() * k / parts;
-        const std::size_t end = frontier.size() * (k + 1) / parts;
+        const std::size_t first = partStart(k);
+        const std::size_t end = partStart(k + 1);
         for (std::size_t i = first; i < end;) {
             // The part's run of nodes of one summary.
             const std::size_t s = frontier[i].summary;
