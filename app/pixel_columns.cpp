@@ -1,5 +1,7 @@
 #include "pixel_columns.h"
 
+#include "pixel_rows.h"
+
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -7,10 +9,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -22,54 +20,12 @@ QImage& Spare()
     return spare;
 }
 
-// Columns that SetRow takes in one step.
+// Columns that a row is set in a step, at the least.
 #if defined(__SSE2__)
 constexpr std::size_t kColumnsPerStep = 4;
 #else
 constexpr std::size_t kColumnsPerStep = 1;
 #endif
-
-// One colour's runs: each column's first and last row.
-struct RowRuns {
-    const std::int32_t* first;
-    const std::int32_t* last;
-    QRgb pixel;
-};
-
-// The pixel at column `c` of `row`: the colour of the last of `layers`
-// whose run holds it, else `background`.
-QRgb RunPixel(const std::vector<RowRuns>& layers, std::size_t c, int row, QRgb background)
-{
-    QRgb set = background;
-    for (const RowRuns& layer : layers)
-        if (layer.first[c] <= row && row <= layer.last[c])
-            set = layer.pixel;
-    return set;
-}
-
-// Sets every pixel of `row` as RunPixel gives it.
-void SetRow(QRgb* pixels, const std::vector<RowRuns>& layers, std::size_t columns, int row, QRgb background)
-{
-    std::size_t c = 0;
-#if defined(__SSE2__)
-    const __m128i rows = _mm_set1_epi32(row);
-    const __m128i ground = _mm_set1_epi32(static_cast<int>(background));
-    for (; c + 4 <= columns; c += 4) {
-        __m128i set = ground;
-        for (const RowRuns& layer : layers) {
-            const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layer.first + c));
-            const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layer.last + c));
-            // Outside the run: first > row, or row > last.
-            const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(from, rows), _mm_cmpgt_epi32(rows, to));
-            const __m128i colour = _mm_set1_epi32(static_cast<int>(layer.pixel));
-            set = _mm_or_si128(_mm_and_si128(outside, set), _mm_andnot_si128(outside, colour));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + c), set);
-    }
-#endif
-    for (; c < columns; ++c)
-        pixels[c] = RunPixel(layers, c, row, background);
-}
 
 }  // namespace
 
@@ -163,10 +119,11 @@ void PixelColumns::SetRows()
     std::vector<RowRuns> layers;
     for (const Layer& layer : m_layers)
         layers.push_back({layer.first.data(), layer.last.data(), layer.pixel});
+    const SetRowFunction setRow = RowSetter();
     for (int row = m_top; row <= m_bottom; ++row) {
-        SetRow(line(row), layers, columns, row, ground(row));
-        line(row)[0] = RunPixel(layers, 0, row, 0);
-        line(row)[columns - 1] = RunPixel(layers, columns - 1, row, 0);
+        setRow(line(row), layers.data(), layers.size(), columns, row, ground(row));
+        line(row)[0] = RunPixel(layers.data(), layers.size(), 0, row, 0);
+        line(row)[columns - 1] = RunPixel(layers.data(), layers.size(), columns - 1, row, 0);
     }
 }
 

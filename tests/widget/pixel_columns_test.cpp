@@ -6,6 +6,7 @@
 // no more runs, and the painter draws them, over what the flush drew.
 
 #include "app/pixel_columns.h"
+#include "app/pixel_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <variant>
 #include <vector>
 
@@ -128,4 +131,43 @@ TEST(PixelColumns, SetsThePixelsThePaintersRectanglesDo)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Drawn(c.steps, false), Drawn(c.steps, true)) << c.what;
+}
+
+// Each way of setting a row, the vector steps and the columns after them,
+// sets every pixel to the last layer whose run holds its row, else the
+// background, for one to three layers and widths that end within a step.
+TEST(PixelColumns, EachRowSetterSetsTheLastLayerThatHoldsTheRow)
+{
+    std::vector<std::pair<const char*, SetRowFunction>> setters {{"portable", SetRowPortable}};
+#if defined(SPECTREL_HAVE_AVX2_ROWS)
+    if (__builtin_cpu_supports("avx2"))
+        setters.push_back({"avx2", SetRowAvx2});
+#endif
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<std::int32_t> rowOf(-2, 12);
+    for (const auto& [name, setRow] : setters)
+        for (std::size_t layerCount = 1; layerCount <= 3; ++layerCount)
+            for (std::size_t columns : {1u, 3u, 4u, 7u, 8u, 9u, 17u, 37u}) {
+                std::vector<std::vector<std::int32_t>> firsts(layerCount), lasts(layerCount);
+                std::vector<RowRuns> layers;
+                for (std::size_t k = 0; k < layerCount; ++k) {
+                    for (std::size_t c = 0; c < columns; ++c) {
+                        firsts[k].push_back(rowOf(random));
+                        lasts[k].push_back(rowOf(random));  // before first at times: no run
+                    }
+                    layers.push_back({firsts[k].data(), lasts[k].data(), 0xff000001u + static_cast<std::uint32_t>(k)});
+                }
+                for (int row = -1; row <= 11; ++row) {
+                    std::vector<std::uint32_t> pixels(columns, 0);
+                    setRow(pixels.data(), layers.data(), layers.size(), columns, row, 0xffffffffu);
+                    for (std::size_t c = 0; c < columns; ++c) {
+                        std::uint32_t want = 0xffffffffu;
+                        for (std::size_t k = 0; k < layerCount; ++k)
+                            if (firsts[k][c] <= row && row <= lasts[k][c])
+                                want = layers[k].pixel;
+                        ASSERT_EQ(pixels[c], want) << name << ", " << layerCount << " layers, " << columns
+                                                   << " columns, column " << c << ", row " << row;
+                    }
+                }
+            }
 }
