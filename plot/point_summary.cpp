@@ -25,6 +25,10 @@ constexpr std::size_t kLeastEdgesToShare = 32;
 constexpr std::size_t kSubtreesPerThread = 16;
 // The parts of a trace's work per thread.
 constexpr std::size_t kPartsPerThread = 4;
+// What adding a column's bins whole costs in a trace (some ten bins, each
+// a fraction of what reading a point costs), in points read: the measure
+// by which a trace's parts are made about equal.
+constexpr double kAddedPerColumn = 4;
 // A bin across a column's edge at most this share of a column wide is
 // added whole to the column of its middle rather than read line by line:
 // no point then lies further from its column than an eighth of a pixel,
@@ -384,19 +388,19 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
     // In more parts than threads, so that a thread held up (by another
     // program on its core) leaves its share to the others.
     const std::size_t parts = std::min(threads * kPartsPerThread, frontier.size());
-    // The parts hold about as many points each: the subtrees of a series
-    // of all lines and those of a thinned one differ in points several
-    // times over, and a bin across an edge is read point by point.
-    std::vector<std::uint64_t> points(frontier.size() + 1, 0);
+    // The parts hold about as much work each: subtrees differ in it many
+    // times over (one series' bins read point by point, another's added
+    // whole), so they are shared out by what Work expects of them.
+    std::vector<std::uint64_t> work(frontier.size() + 1, 0);
     for (std::size_t i = 0; i < frontier.size(); ++i) {
         const Node& node = frontier[i];
-        points[i + 1] = points[i] + summaries[node.summary]->m_levels[node.level][node.bin].count;
+        work[i + 1] = work[i] + summaries[node.summary]->Work(node.level, node.bin, wholes[node.summary]);
     }
     const auto partStart = [&](std::size_t k) {
         if (k == parts)
             return frontier.size();
-        const auto at = std::lower_bound(points.begin(), points.end(), points.back() * k / parts);
-        return static_cast<std::size_t>(at - points.begin());
+        const auto at = std::lower_bound(work.begin(), work.end(), work.back() * k / parts);
+        return static_cast<std::size_t>(at - work.begin());
     };
     pool.Run(slices.size() + parts, [&](std::size_t k, std::size_t thread) {
         if (k < slices.size()) {
@@ -422,6 +426,21 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
         for (const std::vector<Bin>& part : owns[s])
             for (std::size_t column = 0; column < part.size(); ++column)
                 wholes[s].bins[column].Merge(part[column]);
+}
+
+std::uint64_t PointSummary::Work(std::size_t level, std::uint64_t bin, const Columns& columns) const
+{
+    const Bin& summary = m_levels[level][bin];
+    const double columnWidth = std::abs(columns.span) / columns.count;
+    const double spanned =
+        std::max(0.0, std::min(summary.maxX, columns.high) - std::max(summary.minX, columns.low)) / columnWidth;
+    auto work = static_cast<std::uint64_t>(kAddedPerColumn * spanned) + 1;
+    // Base bins wider than those added whole: the ones across an edge,
+    // about one per edge, are read point by point.
+    const double bins = std::max(1.0, std::ceil(static_cast<double>(summary.count) / static_cast<double>(m_binPoints)));
+    if ((summary.maxX - summary.minX) / bins > columns.placedWhole)
+        work += std::min<std::uint64_t>(summary.count, static_cast<std::uint64_t>(spanned + 1) * m_binPoints);
+    return work;
 }
 
 std::uint64_t PointSummary::ChildrenEnd(std::size_t level, std::uint64_t bin) const

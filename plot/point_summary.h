@@ -159,6 +159,9 @@ private:
     enum class Placed { outside, added, split };
     Placed Place(std::size_t level, std::uint64_t bin, Columns& columns) const;
     std::uint64_t ChildrenEnd(std::size_t level, std::uint64_t bin) const;
+    // About the work of tracing bin `bin` of `level` (its subtree) into
+    // `columns`, in points read.
+    std::uint64_t Work(std::size_t level, std::uint64_t bin, const Columns& columns) const;
     void TraceBin(std::size_t level, std::uint64_t bin, Columns& columns) const;
     void TraceAlone(Columns& whole) const;
     static void TraceShared(const std::vector<const PointSummary*>& summaries, std::vector<Columns>& wholes,
