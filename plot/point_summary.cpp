@@ -25,10 +25,9 @@ constexpr std::size_t kLeastEdgesToShare = 32;
 constexpr std::size_t kSubtreesPerThread = 16;
 // The parts of a trace's work per thread.
 constexpr std::size_t kPartsPerThread = 4;
-// What adding a column's bins whole costs in a trace (some ten bins, each
-// a fraction of what reading a point costs), in points read: the measure
-// by which a trace's parts are made about equal.
-constexpr double kAddedPerColumn = 4;
+// What placing a bin costs in a trace, against reading a point: the
+// measure by which a trace's parts are made about equal.
+constexpr double kPlaceCost = 0.5;
 // A bin across a column's edge at most this share of a column wide is
 // added whole to the column of its middle rather than read line by line:
 // no point then lies further from its column than an eighth of a pixel,
@@ -431,16 +430,26 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
 std::uint64_t PointSummary::Work(std::size_t level, std::uint64_t bin, const Columns& columns) const
 {
     const Bin& summary = m_levels[level][bin];
-    const double columnWidth = std::abs(columns.span) / columns.count;
-    const double spanned =
-        std::max(0.0, std::min(summary.maxX, columns.high) - std::max(summary.minX, columns.low)) / columnWidth;
-    auto work = static_cast<std::uint64_t>(kAddedPerColumn * spanned) + 1;
-    // Base bins wider than those added whole: the ones across an edge,
-    // about one per edge, are read point by point.
-    const double bins = std::max(1.0, std::ceil(static_cast<double>(summary.count) / static_cast<double>(m_binPoints)));
-    if ((summary.maxX - summary.minX) / bins > columns.placedWhole)
-        work += std::min<std::uint64_t>(summary.count, static_cast<std::uint64_t>(spanned + 1) * m_binPoints);
-    return work;
+    const double width = summary.maxX - summary.minX;
+    const double within = std::max(0.0, std::min(summary.maxX, columns.high) - std::max(summary.minX, columns.low));
+    // Down the levels until the bins are narrow enough to be added whole,
+    // or are the base's: the bins placed on the way, the share of them in
+    // the range.
+    double binWidth = width;
+    double bins = 1;
+    for (std::size_t below = level; below > 0 && binWidth > columns.placedWhole; --below) {
+        binWidth /= kFanOut;
+        bins *= kFanOut;
+    }
+    const double share = width > 0 ? within / width : 1;
+    double work = kPlaceCost * bins * share;
+    // Base bins still wider: those across a column's edge, about one per
+    // edge, are read point by point.
+    if (binWidth > columns.placedWhole) {
+        const double edges = within / (std::abs(columns.span) / columns.count) + 1;
+        work += std::min(static_cast<double>(summary.count), edges * static_cast<double>(m_binPoints));
+    }
+    return static_cast<std::uint64_t>(work) + 1;
 }
 
 std::uint64_t PointSummary::ChildrenEnd(std::size_t level, std::uint64_t bin) const
