@@ -101,30 +101,29 @@ void PixelColumns::SetRows()
     const auto line = [&](int row) { return reinterpret_cast<QRgb*>(bits + row * stride); };
     // The background of a row: transparent on the area's edge.
     const auto ground = [&](int row) { return row == 0 || row == m_pixels.height() - 1 ? 0 : m_background; };
+    std::vector<RowRuns> layers;
+    for (const Layer& layer : m_layers)
+        layers.push_back({layer.first.data(), layer.last.data(), layer.pixel});
     // Short runs (a trace of a few points per column) are set down their
     // columns, pixel by pixel, over the rows filled with the background:
     // fewer steps than every column of every row.
     const auto rows = static_cast<std::size_t>(m_bottom - m_top + 1);
     if (m_runPixels * kColumnsPerStep < rows * columns * m_layers.size()) {
-        for (int row = m_top; row <= m_bottom; ++row) {
+        for (int row = m_top; row <= m_bottom; ++row)
             std::fill_n(line(row), columns, ground(row));
-            line(row)[0] = line(row)[columns - 1] = 0;
-        }
         for (const Layer& layer : m_layers)
             for (std::size_t c = 0; c < columns; ++c)
                 for (int row = layer.first[c]; row <= layer.last[c]; ++row)
                     line(row)[c] = layer.pixel;
-        return;
+    } else {
+        const SetRowFunction setRow = RowSetter();
+        for (int row = m_top; row <= m_bottom; ++row)
+            setRow(line(row), layers.data(), layers.size(), columns, row, ground(row));
     }
-    std::vector<RowRuns> layers;
-    for (const Layer& layer : m_layers)
-        layers.push_back({layer.first.data(), layer.last.data(), layer.pixel});
-    const SetRowFunction setRow = RowSetter();
-    for (int row = m_top; row <= m_bottom; ++row) {
-        setRow(line(row), layers.data(), layers.size(), columns, row, ground(row));
-        line(row)[0] = RunPixel(layers.data(), layers.size(), 0, row, 0);
-        line(row)[columns - 1] = RunPixel(layers.data(), layers.size(), columns - 1, row, 0);
-    }
+    // The edge columns: transparent too where no run holds them.
+    for (int row = m_top; row <= m_bottom; ++row)
+        for (const std::size_t c : {std::size_t {0}, columns - 1})
+            line(row)[c] = RunPixel(layers.data(), layers.size(), c, row, 0);
 }
 
 void PixelColumns::FillRuns(QPainter& painter) const

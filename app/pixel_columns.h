@@ -12,9 +12,9 @@
 // (which the painter copies rather than blends) but for the edge pixels,
 // left transparent (a frame drawn along the area's edge stays, the runs
 // over it). One flush only: after it the object is no longer Usable, and
-// later runs are the painter's to draw. The runs are kept as
-// the first and last row of each column and set at the flush: row by row,
-// several columns a step, or down each column where the runs are short.
+// later runs are the painter's to draw. The runs are kept as the first and
+// last row of each column and set at the flush: row by row, several
+// columns a step, or down each column where the runs are short.
 
 #include <QColor>
 #include <QImage>

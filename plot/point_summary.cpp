@@ -348,6 +348,16 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
         }
         frontier = std::move(below);
     }
+    // A narrow range's few bins across an edge, found on the way down, take
+    // less time on this thread than waking the others.
+    std::size_t edgesFound = 0;
+    for (const Columns& whole : wholes)
+        edgesFound += whole.edges->size();
+    if (frontier.empty() && edgesFound < kLeastEdgesToShare) {
+        for (std::size_t s = 0; s < summaries.size(); ++s)
+            summaries[s]->TraceEdges(*wholes[s].edges, 0, wholes[s].edges->size(), wholes[s], wholes[s].bins);
+        return;
+    }
     // [summary][thread]: the columns a thread adds to. A part's bins across
     // an edge are read against what the whole bins gave its thread's
     // columns so far (less than all threads' together: fewer bins read for
@@ -360,23 +370,13 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
         columns.edges = edges;
         return columns;
     };
-    // The bins across an edge found on the way down (a narrow range's), in
-    // slices of their own, handed out first: they are the longest parts.
+    // More of them are read in slices of their own, handed out first: they
+    // are the longest parts.
     struct Slice {
         std::size_t summary;
         std::size_t first;
         std::size_t end;
     };
-    // A narrow range's few such bins take less time on this thread than
-    // waking the others.
-    std::size_t edgesFound = 0;
-    for (const Columns& whole : wholes)
-        edgesFound += whole.edges->size();
-    if (frontier.empty() && edgesFound < kLeastEdgesToShare) {
-        for (std::size_t s = 0; s < summaries.size(); ++s)
-            summaries[s]->TraceEdges(*wholes[s].edges, 0, wholes[s].edges->size(), wholes[s], wholes[s].bins);
-        return;
-    }
     std::vector<Slice> slices;
     for (std::size_t s = 0; s < summaries.size(); ++s) {
         const std::size_t found = wholes[s].edges->size();

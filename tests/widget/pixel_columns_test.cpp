@@ -2,8 +2,8 @@
 // pixels that the painter's own one-pixel-wide rectangles give: long runs
 // (set row by row) and short ones (set down their columns), a later colour
 // over an earlier one, runs cut to the area, a frame on the area's edge
-// pixels kept under the runs; after its one flush it takes
-// no more runs, and the painter draws them, over what the flush drew.
+// pixels kept under the runs; after its one flush it takes no more runs,
+// and the painter draws them, over what the flush drew.
 
 #include "app/pixel_columns.h"
 #include "app/pixel_rows.h"
