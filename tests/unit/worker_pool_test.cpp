@@ -1,16 +1,99 @@
 // The pool's calls: each part runs once, on the pool's threads and the
 // caller's, call after call, never on one thread twice at once, none after
-// its call ended; a failure comes back to the caller.
+// its call ended; a failure comes back to the caller. The started threads
+// each keep to a processor of their own where there are enough.
 
 #include "framework/base/lines/worker_pool.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
 using spectrel::WorkerPool;
+using spectrel::WorkerProcessors;
+
+namespace {
+
+// The processors the calling thread may run on.
+std::vector<int> ThisThreadsProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> allowed;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                allowed.push_back(cpu);
+    return allowed;
+}
+
+// The processors each thread of `pool` may run on, by thread: one call
+// whose parts each wait until every thread has one, so that each thread
+// runs exactly one.
+std::vector<std::vector<int>> ProcessorsByThread(WorkerPool& pool)
+{
+    const std::size_t threads = pool.Threads();
+    std::vector<std::vector<int>> found(threads);
+    std::atomic<std::size_t> started {0};
+    pool.Run(threads, [&](std::size_t, std::size_t thread) {
+        found[thread] = ThisThreadsProcessors();
+        started.fetch_add(1);
+        started.notify_all();
+        for (std::size_t now; (now = started.load()) < threads;)
+            started.wait(now);
+    });
+    return found;
+}
+
+}  // namespace
+
+TEST(WorkerPool, GivesEachStartedThreadAProcessorOfItsOwnWhereThereAreEnough)
+{
+    struct Case {
+        std::vector<int> allowed;
+        std::size_t workers;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3}, 3, {1, 2, 3}},
+        {{0, 1, 2, 3, 4, 5}, 2, {1, 2}},
+        {{4, 5, 9, 12}, 3, {5, 9, 12}},  // a process kept to some processors
+        {{0, 1, 2, 3}, 4, {}},           // the caller would share one
+        {{0}, 1, {}},
+        {{0, 1}, 0, {}},
+        {{}, 2, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkerProcessors(c.allowed, c.workers), c.expected)
+            << c.allowed.size() << " processors, " << c.workers << " threads";
+}
+
+TEST(WorkerPool, StartedThreadsKeepToTheirProcessorsAndTheCallerToNone)
+{
+    const std::vector<int> allowed = ThisThreadsProcessors();
+    ASSERT_FALSE(allowed.empty());
+    if (allowed.size() >= 2) {
+        WorkerPool pool(std::min<std::size_t>(allowed.size(), 4));
+        const std::vector<std::vector<int>> found = ProcessorsByThread(pool);
+        EXPECT_EQ(found[0], allowed) << "the caller is left as it was";
+        std::set<int> taken;
+        for (std::size_t thread = 1; thread < found.size(); ++thread) {
+            ASSERT_EQ(found[thread].size(), 1u) << "thread " << thread;
+            EXPECT_EQ(found[thread].front(), allowed[thread]) << "thread " << thread;
+            taken.insert(found[thread].front());
+        }
+        EXPECT_EQ(taken.size(), found.size() - 1);
+    }
+    // More threads than processors: each may run anywhere.
+    WorkerPool crowded(allowed.size() + 1);
+    for (const std::vector<int>& processors : ProcessorsByThread(crowded))
+        EXPECT_EQ(processors, allowed);
+}
 
 TEST(WorkerPool, RunsEachPartOnceInEveryCall)
 {

@@ -1,14 +1,55 @@
 #include "worker_pool.h"
 
+#include <sched.h>
 #include <system_error>
 
 namespace spectrel {
 
+namespace {
+
+// The processors this thread may run on, in their order.
+std::vector<int> AllowedProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> allowed;
+    if (::sched_getaffinity(0, sizeof set, &set) != 0)
+        return allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set))
+            allowed.push_back(cpu);
+    return allowed;
+}
+
+// Keeps this thread to `processor`; where the system refuses, the thread
+// runs anywhere, as before.
+void KeepTo(int processor)
+{
+    if (processor < 0 || processor >= CPU_SETSIZE)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(processor, &set);
+    ::sched_setaffinity(0, sizeof set, &set);
+}
+
+}  // namespace
+
+std::vector<int> WorkerProcessors(const std::vector<int>& allowed, std::size_t workers)
+{
+    if (workers == 0 || allowed.size() < workers + 1)
+        return {};
+    return std::vector<int>(allowed.begin() + 1, allowed.begin() + 1 + static_cast<std::ptrdiff_t>(workers));
+}
+
 WorkerPool::WorkerPool(std::size_t threads)
 {
+    const std::size_t workers = threads > 0 ? threads - 1 : 0;
+    const std::vector<int> processors = WorkerProcessors(AllowedProcessors(), workers);
     try {
-        for (std::size_t i = 0; i + 1 < threads; ++i)
-            m_workers.emplace_back([this, i] { Serve(i); });
+        for (std::size_t i = 0; i < workers; ++i)
+            m_workers.emplace_back(
+                [this, i, processor = processors.empty() ? -1 : processors[i]] { Serve(i, processor); });
     } catch (const std::system_error&) {
         // No more threads to be had: the ones started share the parts.
     }
@@ -34,8 +75,9 @@ void WorkerPool::Call::RunParts(std::size_t thread)
     }
 }
 
-void WorkerPool::Serve(std::size_t worker)
+void WorkerPool::Serve(std::size_t worker, int processor)
 {
+    KeepTo(processor);
     std::uint32_t served = 0;
     for (;;) {
         m_generation.wait(served);

@@ -4,6 +4,12 @@
 // to start threads for at each call (a plot's trace after a zoom). Between
 // calls the threads wait and touch nothing; they are joined when the pool
 // goes.
+//
+// When the process may run on more processors than the pool has threads,
+// each started thread keeps to one processor of its own, the first one
+// left to the caller. Threads woken together are otherwise often put on
+// one processor, where one waits out the other's time slice (half a
+// millisecond and more, longer than a whole call).
 
 #include <atomic>
 #include <cstddef>
@@ -14,6 +20,12 @@
 #include <vector>
 
 namespace spectrel {
+
+// The processor each of `workers` started threads keeps to, from
+// `allowed` (those the process may run on, in their order): the second
+// for the first thread, and so on. None when there are fewer than
+// workers + 1, so that the caller has one to itself.
+std::vector<int> WorkerProcessors(const std::vector<int>& allowed, std::size_t workers);
 
 class WorkerPool {
 public:
@@ -48,7 +60,8 @@ private:
         void RunParts(std::size_t thread);
     };
 
-    void Serve(std::size_t worker);
+    // `processor`: the one the thread keeps to, or -1 for any.
+    void Serve(std::size_t worker, int processor);
 
     // The threads meet in atomics alone, so that a call wakes all waiting
     // threads at once (one wake of `m_generation`) and a thread that wakes
