@@ -5,11 +5,12 @@
 // calls the threads wait and touch nothing; they are joined when the pool
 // goes.
 //
-// When the process may run on more processors than the pool has threads,
-// each started thread keeps to one processor of its own, the first one
-// left to the caller. Threads woken together are otherwise often put on
-// one processor, where one waits out the other's time slice (half a
-// millisecond and more, longer than a whole call).
+// When the process may run on at least as many processors as the pool
+// has threads (the caller's among them), each started thread keeps to one
+// processor of its own, the first one left to the caller. Threads woken
+// together are otherwise often put on one processor, where one waits out
+// the other's time slice (half a millisecond and more, longer than a
+// whole call).
 
 #include <atomic>
 #include <cstddef>
