@@ -370,8 +370,8 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
         columns.edges = edges;
         return columns;
     };
-    // More of them are read in slices of their own, handed out first: they
-    // are the longest parts.
+    // More bins across an edge found on the way down are read in slices of
+    // their own, handed out first: they are the longest parts.
     struct Slice {
         std::size_t summary;
         std::size_t first;

@@ -7,30 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <atomic>
 #include <set>
 #include <stdexcept>
 #include <vector>
 
+using spectrel::ThisThreadsProcessors;
 using spectrel::WorkerPool;
 using spectrel::WorkerProcessors;
 
 namespace {
-
-// The processors the calling thread may run on.
-std::vector<int> ThisThreadsProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::vector<int> allowed;
-    if (::sched_getaffinity(0, sizeof set, &set) == 0)
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &set))
-                allowed.push_back(cpu);
-    return allowed;
-}
 
 // The processors each thread of `pool` may run on, by thread: one call
 // whose parts each wait until every thread has one, so that each thread

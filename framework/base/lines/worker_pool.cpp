@@ -7,20 +7,6 @@ namespace spectrel {
 
 namespace {
 
-// The processors this thread may run on, in their order.
-std::vector<int> AllowedProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::vector<int> allowed;
-    if (::sched_getaffinity(0, sizeof set, &set) != 0)
-        return allowed;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &set))
-            allowed.push_back(cpu);
-    return allowed;
-}
-
 // Keeps this thread to `processor`; where the system refuses, the thread
 // runs anywhere, as before.
 void KeepTo(int processor)
@@ -35,6 +21,19 @@ void KeepTo(int processor)
 
 }  // namespace
 
+std::vector<int> ThisThreadsProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> allowed;
+    if (::sched_getaffinity(0, sizeof set, &set) != 0)
+        return allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set))
+            allowed.push_back(cpu);
+    return allowed;
+}
+
 std::vector<int> WorkerProcessors(const std::vector<int>& allowed, std::size_t workers)
 {
     if (workers == 0 || allowed.size() < workers + 1)
@@ -45,7 +44,7 @@ std::vector<int> WorkerProcessors(const std::vector<int>& allowed, std::size_t w
 WorkerPool::WorkerPool(std::size_t threads)
 {
     const std::size_t workers = threads > 0 ? threads - 1 : 0;
-    const std::vector<int> processors = WorkerProcessors(AllowedProcessors(), workers);
+    const std::vector<int> processors = WorkerProcessors(ThisThreadsProcessors(), workers);
     try {
         for (std::size_t i = 0; i < workers; ++i)
             m_workers.emplace_back(

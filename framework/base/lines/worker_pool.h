@@ -22,6 +22,10 @@
 
 namespace spectrel {
 
+// The processors the calling thread may run on, in their order (none when
+// the system does not tell).
+std::vector<int> ThisThreadsProcessors();
+
 // The processor each of `workers` started threads keeps to, from
 // `allowed` (those the process may run on, in their order): the second
 // for the first thread, and so on. None when there are fewer than
