@@ -1,5 +1,7 @@
 #include "point_summary.h"
 
+#include "point_reader.h"
+
 #include "framework/base/lines/worker_pool.h"
 
 #include <algorithm>
@@ -128,10 +130,11 @@ void PointSummary::SumUpTogether(const SeriesLines& lines, std::uint64_t stride,
 void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
 {
     const std::uint64_t members = Members();
-    std::vector<Bin> base((members + m_binPoints - 1) / m_binPoints);
+    // Each task empties its own bins first (see Bins).
+    Bins base((members + m_binPoints - 1) / m_binPoints);
     // Every `ratio`-th member of this series is one of `kept`'s.
     const std::uint64_t ratio = kept ? kept->m_stride / m_stride : 1;
-    std::vector<Bin> keptBase(kept ? (kept->Members() + kept->m_binPoints - 1) / kept->m_binPoints : 0);
+    Bins keptBase(kept ? (kept->Members() + kept->m_binPoints - 1) / kept->m_binPoints : 0);
     // A task holds whole bins of this series; the kept bins at its ends
     // may be shared with the tasks before and after, so it sums those up
     // apart (`ends`: two per task), added in once all have ended.
@@ -158,17 +161,28 @@ void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
         std::uint64_t taskMembers;
         std::uint64_t tasks;
         Bin* base;
+        std::uint64_t bins;
         Bin* keptBase;
+        std::uint64_t keptBins;
         std::pair<std::uint64_t, Bin>* ends;
         Shared* shared;
     };
-    const Task task {m_lines,     m_stride,
-                     members,     m_binPoints,
-                     ratio,       kept ? kept->m_binPoints : 1,
-                     taskMembers, tasks,
-                     base.data(), kept ? keptBase.data() : nullptr,
-                     ends.data(), &shared};
+    const Task task {m_lines,
+                     m_stride,
+                     members,
+                     m_binPoints,
+                     ratio,
+                     kept ? kept->m_binPoints : 1,
+                     taskMembers,
+                     tasks,
+                     base.data(),
+                     base.size(),
+                     kept ? keptBase.data() : nullptr,
+                     keptBase.size(),
+                     ends.data(),
+                     &shared};
     const auto work = [](Task own) {
+        PointReader reader;
         std::uint64_t bad = 0;
         std::uint64_t keptBad = 0;
         for (std::uint64_t at; (at = own.shared->nextTask.fetch_add(1)) < own.tasks;) {
@@ -182,15 +196,21 @@ void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
             const std::uint64_t lastKept = (end + own.ratio - 1) / own.ratio / own.keptBinPoints;
             Bin* head = own.keptBase ? &own.ends[2 * at].second : nullptr;
             Bin* tail = own.keptBase ? &own.ends[2 * at + 1].second : nullptr;
+            // The task's own bins, and the kept ones from its first kept
+            // member's to the next task's first (to the end for the last
+            // task), emptied first: no other task adds to them directly.
+            std::fill(own.base + at * kBinsPerTask, own.base + std::min(own.bins, (at + 1) * kBinsPerTask), Bin {});
             if (own.keptBase) {
                 own.ends[2 * at].first = firstKept;
                 own.ends[2 * at + 1].first = lastKept;
+                const std::uint64_t keptEnd = at + 1 == own.tasks ? own.keptBins : std::min(lastKept, own.keptBins);
+                std::fill(own.keptBase + std::min(firstKept, keptEnd), own.keptBase + keptEnd, Bin {});
             }
             WalkLines(*own.lines, member * own.stride, end * own.stride, own.stride, [&](std::string_view line) {
                 const bool isKept = own.keptBase != nullptr && untilKept == 0;
                 untilKept = isKept ? own.ratio - 1 : untilKept - 1;
                 SpectrumPoint point;
-                if (ReadPoint(line, point)) {
+                if (reader.Read(line, point)) {
                     own.base[member / own.binPoints].Add(point);
                     if (isKept) {
                         const std::uint64_t bin = member / own.ratio / own.keptBinPoints;
@@ -227,8 +247,8 @@ void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
 void PointSummary::BuildLevels()
 {
     while (m_levels.back().size() > kFanOut) {
-        const std::vector<Bin>& below = m_levels.back();
-        std::vector<Bin> level((below.size() + kFanOut - 1) / kFanOut);
+        const Bins& below = m_levels.back();
+        Bins level((below.size() + kFanOut - 1) / kFanOut, Bin {});
         for (std::size_t i = 0; i < below.size(); ++i)
             level[i / kFanOut].Merge(below[i]);
         m_levels.push_back(std::move(level));
@@ -242,7 +262,7 @@ void PointSummary::BuildLevels()
 std::size_t PointSummary::MemoryBytes() const
 {
     std::size_t bytes = sizeof *this;
-    for (const std::vector<Bin>& level : m_levels)
+    for (const Bins& level : m_levels)
         bytes += level.capacity() * sizeof(Bin);
     return bytes;
 }
@@ -333,7 +353,7 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
     const std::size_t threads = pool.Threads();
     std::vector<Node> frontier;
     for (std::size_t s = 0; s < summaries.size(); ++s) {
-        const std::vector<std::vector<Bin>>& levels = summaries[s]->m_levels;
+        const std::vector<Bins>& levels = summaries[s]->m_levels;
         for (std::uint64_t bin = 0; !levels.empty() && bin < levels.back().size(); ++bin)
             frontier.push_back({s, levels.size() - 1, bin});
     }

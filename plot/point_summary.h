@@ -14,6 +14,7 @@
 // thinned series at most 40 per kThinnedBinSpan lines of the source.
 
 #include "number_pair.h"
+#include "uninitialized_allocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -126,15 +127,18 @@ public:
     LineSpan LinesWithin(double low, double high) const;
 
 private:
+    // Trivial, so that the base level is sized without being written (its
+    // builders write their own bins first); `Bin {}` is an empty one.
     struct Bin {
-        double minX = 0;
-        double maxX = 0;
-        double minY = 0;
-        double maxY = 0;
-        std::uint64_t count = 0;
+        double minX;
+        double maxX;
+        double minY;
+        double maxY;
+        std::uint64_t count;
         void Add(const SpectrumPoint& point);
         void Merge(const Bin& other);
     };
+    using Bins = std::vector<Bin, UninitializedAllocator<Bin>>;
     struct Columns;
     struct Search;
 
@@ -184,6 +188,6 @@ private:
     std::uint64_t m_binPoints = kBinLines;
     std::uint64_t m_points = 0;
     std::uint64_t m_unreadable = 0;
-    std::vector<std::vector<Bin>> m_levels;  // [0]: bins of m_binPoints points
-    Bin m_top;
+    std::vector<Bins> m_levels;  // [0]: bins of m_binPoints points
+    Bin m_top {};
 };

@@ -1,0 +1,132 @@
+// Reading lines by the layout of the one before: the same points and the
+// same verdicts as the line rule's own reading, whatever the lines.
+
+#include "plot/number_pair.h"
+#include "plot/point_layout.h"
+#include "plot/point_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Layouts of lines, 'd' where a digit goes: learned ones, and ones that
+// are not (too short, too long, more than 15 digits, an exponent, x past
+// the first 16 bytes) but must read all the same.
+const std::vector<std::string> kLayouts = {
+    "dddd.dddddd\td.dddddd",
+    "ddd.dddddd\td.dddddd",
+    "-ddd.dddd  -d.ddddd",
+    " \tdddd.dddd , d.dddddddd \t",
+    "dddd.dddddd;-ddd.dd",
+    "+ddddd.ddd ddddd.ddd",
+    "ddddddddddddddd dd",
+    "dddd. .ddddddddddd",
+    "dddddddddd.dddddd d.d",
+    "d.ddddddddddddddd d.d",
+    "dddd.ddddd\td.dddde-05",
+    "ddd.dddd dd",
+    "dddddddddddddd.dddddd\tddddd.ddd",
+    "dddddddddddddd.dddddd\tdddddd.ddd",
+    "             dddd.dd dd.ddd",
+    "d.ddddddd dddd.ddddddddddd",
+};
+
+std::string Filled(const std::string& layout, std::mt19937_64& random)
+{
+    std::string line = layout;
+    // Now and then all zeros: a negative zero must stay negative.
+    const bool zeros = random() % 16 == 0;
+    for (char& c : line)
+        if (c == 'd')
+            c = zeros ? '0' : static_cast<char>('0' + random() % 10);
+    return line;
+}
+
+// One character changed, to one that may or may not make a point.
+std::string Changed(std::string line, std::mt19937_64& random)
+{
+    static const std::string kInto = "0123456789.-+ \t,;eEx\r";
+    line[random() % line.size()] = kInto[random() % kInto.size()];
+    return line;
+}
+
+void ExpectReadsAsReadPoint(PointReader& reader, const std::string& line)
+{
+    SpectrumPoint expected {-7, -7};
+    SpectrumPoint got {-7, -7};
+    const bool reads = ReadPoint(line, expected);
+    ASSERT_EQ(reader.Read(line, got), reads) << '"' << line << '"';
+    // Bit for bit: -0.0 is not 0.0.
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(got.x), std::bit_cast<std::uint64_t>(expected.x)) << line;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(got.y), std::bit_cast<std::uint64_t>(expected.y)) << line;
+}
+
+}  // namespace
+
+TEST(PointReader, ReadsEveryLineAsReadPointDoes)
+{
+    std::mt19937_64 random(20261219);
+    PointReader reader;
+    for (int round = 0; round < 200; ++round) {
+        // Runs of lines of one layout, now and then one changed, and
+        // runs of mixed layouts.
+        const std::string& layout = kLayouts[random() % kLayouts.size()];
+        for (int i = 0; i < 40; ++i) {
+            const std::string line = Filled(layout, random);
+            ExpectReadsAsReadPoint(reader, random() % 4 == 0 ? Changed(line, random) : line);
+        }
+        for (int i = 0; i < 20; ++i)
+            ExpectReadsAsReadPoint(reader, Filled(kLayouts[random() % kLayouts.size()], random));
+    }
+}
+
+TEST(PointReader, ReadsBlankAndEmptyLinesAsNone)
+{
+    PointReader reader;
+    for (const std::string line : {"1234.567890\t0.123456", "", "                    ", "1234.567890\t0.123456"})
+        ExpectReadsAsReadPoint(reader, line);
+}
+
+// Which lines a layout is learned from, and which lines are then in it.
+TEST(PointLayout, LearnsOnlyLinesItReadsExactly)
+{
+    struct Case {
+        const char* line;
+        bool learned;
+    };
+    const Case cases[] = {
+        {"3627.330200\t0.429230", true},
+        {"-3627.3302, -0.4292305", true},
+        {"123456789012345 12", true},
+        {"1234567890123456 12", false},  // 16 digits
+        {"3627.3302\t4.2923e-01", false},
+        {"3627.33 0.42923", false},                       // 15 bytes
+        {"3627.330200000000\t0.429230000000000", false},  // 35 bytes
+        {"        3627.3302 0.42", false},                // x past the first 16 bytes
+    };
+    for (const Case& c : cases) {
+        PointLayout layout;
+        EXPECT_EQ(layout.Learn(c.line), c.learned) << c.line;
+    }
+}
+
+TEST(PointLayout, ReadsOnlyLinesInIt)
+{
+    if (!CanReadByLayout())
+        GTEST_SKIP() << "lines are read by their layout only with SSE4.1";
+    PointLayout layout;
+    ASSERT_TRUE(layout.Learn("3627.330200\t0.429230"));
+    const SpectrumPoint read = ReadByLayout(layout, "0001.000001\t9.999999");
+    EXPECT_EQ(read.x, 1.000001);
+    EXPECT_EQ(read.y, 9.999999);
+    for (const char* other :
+         {"3627.33020x\t0.429230", "3627.330200 0.429230", "3627.3302000\t.429230", "-627.330200\t0.429230"})
+        EXPECT_TRUE(std::isnan(ReadByLayout(layout, other).x)) << other;
+}
