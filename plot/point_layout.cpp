@@ -90,8 +90,8 @@ bool CanReadByLayout()
     return false;
 }
 
-SpectrumPoint ReadByLayout(const PointLayout&, std::string_view)
+double ReadByLayout(const PointLayout&, std::string_view, double&)
 {
-    return {std::numeric_limits<double>::quiet_NaN(), 0};
+    return std::numeric_limits<double>::quiet_NaN();
 }
 #endif

@@ -36,8 +36,8 @@ struct PointLayout {
 // Whether the processor can read lines by their layout.
 bool CanReadByLayout();
 // Reads `line` by `layout` when it is in that layout, its size checked by
-// the caller; a point with x NaN (which no line reads as) when it is not.
-// The point comes back in registers, not through memory: the caller uses
-// it at once, before the stores of a point given by reference would have
-// reached memory.
-SpectrumPoint ReadByLayout(const PointLayout& layout, std::string_view line);
+// the caller: answers its x and sets `y`; answers NaN (which no line reads
+// as) when it is not. The numbers come back apart, not as one point: a
+// point written as two numbers and read back at once as a pair waits for
+// the writes to land.
+double ReadByLayout(const PointLayout& layout, std::string_view line, double& y);

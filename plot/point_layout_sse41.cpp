@@ -46,7 +46,7 @@ bool CanReadByLayout()
     return __builtin_cpu_supports("sse4.1");
 }
 
-SpectrumPoint ReadByLayout(const PointLayout& layout, std::string_view line)
+double ReadByLayout(const PointLayout& layout, std::string_view line, double& y)
 {
     const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
     const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + line.size() - 16));
@@ -54,6 +54,7 @@ SpectrumPoint ReadByLayout(const PointLayout& layout, std::string_view line)
         _mm_cmpeq_epi8(WithDigitsAsZero(head), _mm_load_si128(reinterpret_cast<const __m128i*>(layout.head))),
         _mm_cmpeq_epi8(WithDigitsAsZero(tail), _mm_load_si128(reinterpret_cast<const __m128i*>(layout.tail))));
     if (_mm_movemask_epi8(same) != 0xffff)
-        return {std::numeric_limits<double>::quiet_NaN(), 0};
-    return {NumberValue(layout, 0, head), NumberValue(layout, 1, tail)};
+        return std::numeric_limits<double>::quiet_NaN();
+    y = NumberValue(layout, 1, tail);
+    return NumberValue(layout, 0, head);
 }

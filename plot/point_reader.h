@@ -18,27 +18,31 @@ public:
     PointReader();
     bool Read(std::string_view line, SpectrumPoint& point)
     {
-        // Points pass in registers here, never through memory: a point
-        // written as two numbers and read back as one pair waits for the
-        // writes to land.
-        SpectrumPoint read = ReadByLayoutIfSame(line);
-        if (std::isnan(read.x))
-            read = ReadAndLearn(line);
-        if (std::isnan(read.x))
+        // The numbers pass apart, in registers where they can (see
+        // ReadByLayout).
+        double y = 0;
+        double x = ReadByLayoutIfSame(line, y);
+        if (std::isnan(x)) {
+            const SpectrumPoint read = ReadAndLearn(line);
+            x = read.x;
+            y = read.y;
+        }
+        if (std::isnan(x))
             return false;
-        point = read;
+        point.x = x;
+        point.y = y;
         return true;
     }
 
 private:
-    // The point of `line` when it is in the layout learned; else x NaN.
-    SpectrumPoint ReadByLayoutIfSame(std::string_view line)
+    // The x of `line`, setting `y`, when it is in the layout learned; else NaN.
+    double ReadByLayoutIfSame(std::string_view line, double& y)
     {
         if (line.size() != m_layout.size || m_layout.size == 0)
-            return {std::numeric_limits<double>::quiet_NaN(), 0};
-        const SpectrumPoint read = ReadByLayout(m_layout, line);
-        m_served += std::isnan(read.x) ? 0 : 1;
-        return read;
+            return std::numeric_limits<double>::quiet_NaN();
+        const double x = ReadByLayout(m_layout, line, y);
+        m_served += std::isnan(x) ? 0 : 1;
+        return x;
     }
     // The point of `line` as ReadPoint reads it, x NaN when it is none;
     // learns its layout.

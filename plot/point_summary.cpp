@@ -206,21 +206,30 @@ void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
                 const std::uint64_t keptEnd = at + 1 == own.tasks ? own.keptBins : std::min(lastKept, own.keptBins);
                 std::fill(own.keptBase + std::min(firstKept, keptEnd), own.keptBase + keptEnd, Bin {});
             }
+            // The bin of the line at hand and the members left in it,
+            // counted rather than divided out for each line (the task
+            // begins with a bin).
+            Bin* bin = own.base + member / own.binPoints;
+            std::uint64_t leftInBin = own.binPoints;
             WalkLines(*own.lines, member * own.stride, end * own.stride, own.stride, [&](std::string_view line) {
                 const bool isKept = own.keptBase != nullptr && untilKept == 0;
                 untilKept = isKept ? own.ratio - 1 : untilKept - 1;
                 SpectrumPoint point;
                 if (reader.Read(line, point)) {
-                    own.base[member / own.binPoints].Add(point);
+                    bin->Add(point);
                     if (isKept) {
-                        const std::uint64_t bin = member / own.ratio / own.keptBinPoints;
-                        (bin == firstKept ? *head : bin == lastKept ? *tail : own.keptBase[bin]).Add(point);
+                        const std::uint64_t keptBin = member / own.ratio / own.keptBinPoints;
+                        (keptBin == firstKept ? *head : keptBin == lastKept ? *tail : own.keptBase[keptBin]).Add(point);
                     }
                 } else if (!IsBlankLine(line)) {
                     ++bad;
                     keptBad += isKept ? 1 : 0;
                 }
                 ++member;
+                if (--leftInBin == 0) {
+                    ++bin;
+                    leftInBin = own.binPoints;
+                }
             });
         }
         own.shared->unreadable += bad;

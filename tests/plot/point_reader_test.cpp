@@ -123,10 +123,10 @@ TEST(PointLayout, ReadsOnlyLinesInIt)
         GTEST_SKIP() << "lines are read by their layout only with SSE4.1";
     PointLayout layout;
     ASSERT_TRUE(layout.Learn("3627.330200\t0.429230"));
-    const SpectrumPoint read = ReadByLayout(layout, "0001.000001\t9.999999");
-    EXPECT_EQ(read.x, 1.000001);
-    EXPECT_EQ(read.y, 9.999999);
+    double y = 0;
+    EXPECT_EQ(ReadByLayout(layout, "0001.000001\t9.999999", y), 1.000001);
+    EXPECT_EQ(y, 9.999999);
     for (const char* other :
          {"3627.33020x\t0.429230", "3627.330200 0.429230", "3627.3302000\t.429230", "-627.330200\t0.429230"})
-        EXPECT_TRUE(std::isnan(ReadByLayout(layout, other).x)) << other;
+        EXPECT_TRUE(std::isnan(ReadByLayout(layout, other, y))) << other;
 }
