@@ -39,7 +39,7 @@ void LineBatch::Grow(std::size_t more)
 void LineBatch::Take(std::string_view line)
 {
     SpectrumPoint point;
-    if (ReadPoint(line, point)) {
+    if (m_pointReader.Read(line, point)) {
         m_kinds.push_back(Kind::point);
         m_points.push_back(point);
     } else {

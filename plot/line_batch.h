@@ -7,6 +7,7 @@
 // line its point.
 
 #include "number_pair.h"
+#include "point_reader.h"
 #include "range_lines.h"
 #include "series_sketch.h"
 
@@ -105,6 +106,7 @@ private:
     std::vector<SpectrumPoint> m_points;
     ByteRange m_range;
     RangeLineReader m_reader;
+    PointReader m_pointReader;  // the batch's lines mostly share one layout
     std::vector<std::uint32_t> m_pointOfLine;
     std::size_t m_unreadable = 0;
     std::size_t m_firstUnreadable = 0;

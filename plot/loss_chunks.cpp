@@ -1,5 +1,6 @@
 #include "loss_chunks.h"
 
+#include "point_reader.h"
 #include "thinning_error.h"
 
 #include "framework/base/lines/chunk_runner.h"
@@ -66,10 +67,11 @@ bool ReadChunk(const SeriesLines& lines, std::uint64_t begin, std::uint64_t stop
     std::vector<const SpectrumPoint*>& of = chunk.of;
     points.resize(count);
     of.resize(count);
+    PointReader reader;
     for (std::size_t k = 0; k < count; ++k) {
         if (k % kCancelCheck == 0 && cancel)
             return false;
-        of[k] = PointOf(lines, begin + k, points[k]);
+        of[k] = reader.Read(lines.Line(begin + k), points[k]) ? &points[k] : nullptr;
         if (!of[k])
             continue;
         const double y = points[k].y;

@@ -3,7 +3,7 @@
 // the same verdicts, faster where lines in a row share one layout, as a
 // spectrum's lines written by one program do: each line of the layout of
 // the last one read is read from the places of its digits. A reader is
-// for one thread; each thread keeps its own.
+// used by one thread at a time.
 
 #include "number_pair.h"
 #include "point_layout.h"

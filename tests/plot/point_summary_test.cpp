@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <map>
 #include <mutex>
-#include <set>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -279,20 +281,28 @@ TEST(PointSummary, SummedUpTogetherIsTheSameAsEachAlone)
     }
 }
 
-// Lines that note the threads that read them.
+// Lines that note the threads that read them. The first reader waits for
+// a second one (for at most a generous bound, should there never be one),
+// so that however the threads are scheduled, a build that shares its work
+// has two readers.
 class ThreadNotingLines : public TextLines {
 public:
     using TextLines::TextLines;
     std::string_view Line(std::uint64_t index) const override
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_readers.insert(std::this_thread::get_id());
+        if (m_readers.size() == 1)
+            m_second.wait_for(lock, std::chrono::seconds(30), [this] { return m_readers.size() > 1; });
+        else
+            m_second.notify_all();
         return TextLines::Line(index);
     }
     std::size_t Readers() const { return m_readers.size(); }
 
 private:
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_second;
     mutable std::set<std::thread::id> m_readers;
 };
 
