@@ -152,23 +152,6 @@ bool ReadPoint(std::string_view line, SpectrumPoint& point)
     return true;
 }
 
-bool ReadPointX(std::string_view line, double& x, std::size_t& end)
-{
-    const char* at = line.data();
-    SkipBlanks(at, line.data() + line.size());
-    if (!ReadNumber(at, line.data() + line.size(), x))
-        return false;
-    end = static_cast<std::size_t>(at - line.data());
-    return true;
-}
-
-bool ReadPointY(std::string_view line, std::size_t from, double& y)
-{
-    const char* at = line.data() + from;
-    const char* end = line.data() + line.size();
-    return SkipSeparator(at, end) && ReadNumber(at, end, y);
-}
-
 bool IsBlankLine(std::string_view line)
 {
     for (char c : line)

@@ -6,7 +6,6 @@
 // on the line; a number out of the range of double, "inf" or "nan" does not
 // read.
 
-#include <cstddef>
 #include <string_view>
 
 struct SpectrumPoint {
@@ -16,12 +15,6 @@ struct SpectrumPoint {
 
 // Answers whether `line` reads as a point, and then fills `point`.
 bool ReadPoint(std::string_view line, SpectrumPoint& point);
-
-// A line already known to read as a point, read as ReadPoint reads it in
-// two steps, the second only where it is needed: its x, with where the x
-// ends; then its y from there.
-bool ReadPointX(std::string_view line, double& x, std::size_t& end);
-bool ReadPointY(std::string_view line, std::size_t from, double& y);
 
 // Whether `line` holds only blanks and tabs (or nothing): such a line is
 // passed over without being counted as unreadable.

@@ -387,10 +387,7 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
             summaries[s]->TraceEdges(*wholes[s].edges, 0, wholes[s].edges->size(), wholes[s], wholes[s].bins);
         return;
     }
-    // [summary][thread]: the columns a thread adds to. A part's bins across
-    // an edge are read against what the whole bins gave its thread's
-    // columns so far (less than all threads' together: fewer bins read for
-    // their x alone, never a wrong one).
+    // [summary][thread]: the columns a thread adds to, merged at the end.
     std::vector<std::vector<std::vector<Bin>>> owns(summaries.size(), std::vector<std::vector<Bin>>(threads));
     const auto own = [&](std::size_t s, std::size_t thread, std::vector<std::uint64_t>* edges) {
         owns[s][thread].resize(static_cast<std::size_t>(wholes[s].count));
@@ -521,46 +518,16 @@ void PointSummary::TraceBin(std::size_t level, std::uint64_t bin, Columns& colum
 void PointSummary::TraceEdges(const std::vector<std::uint64_t>& edges, std::size_t first, std::size_t end,
                               const Columns& columns, Bin* into) const
 {
+    PointReader reader;
     for (std::size_t k = first; k < end; ++k) {
-        const std::uint64_t bin = edges[k];
-        if (!AllPoints(bin)) {
-            ForEachPoint(bin, [&](std::uint64_t, const SpectrumPoint& point) {
-                if (const int column = columns.Of(point.x); column >= 0)
-                    into[column].Add(point);
-            });
-            continue;
-        }
-        // A column whose whole bins already reach past this bin's extent
-        // gains only the count of the points that fall in it, which their
-        // x alone gives; the others' y is read too.
-        const Bin& summary = m_levels[0][bin];
-        ForEachX(bin, [&](double x, std::string_view line, std::size_t xEnd) {
-            const int column = columns.Of(x);
-            if (column < 0)
+        WalkBin(edges[k], [&](std::string_view line) {
+            SpectrumPoint point;
+            if (!reader.Read(line, point))
                 return;
-            const Bin& settled = columns.bins[column];
-            if (settled.count > 0 && settled.minY <= summary.minY && settled.maxY >= summary.maxY) {
-                into[column].Add({x, settled.minY});
-            } else if (double y = 0; ReadPointY(line, xEnd, y)) {
-                into[column].Add({x, y});
-            }
+            if (const int column = columns.Of(point.x); column >= 0)
+                into[column].Add(point);
         });
     }
-}
-
-bool PointSummary::AllPoints(std::uint64_t bin) const
-{
-    return m_levels[0][bin].count == BinEnd(bin) - bin * m_binPoints;
-}
-
-template <class Take>
-void PointSummary::ForEachX(std::uint64_t bin, Take&& take) const
-{
-    WalkBin(bin, [&](std::string_view line) {
-        double x = 0;
-        if (std::size_t xEnd = 0; ReadPointX(line, x, xEnd))
-            take(x, line, xEnd);
-    });
 }
 
 // A nearest-point search: the best so far, squared pixel distance.

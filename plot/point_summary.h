@@ -171,15 +171,10 @@ private:
     static void TraceShared(const std::vector<const PointSummary*>& summaries, std::vector<Columns>& wholes,
                             spectrel::WorkerPool& pool);
     // Adds the points of base bins [first, end) of `edges` into `into`, one
-    // bin per column of `columns`, whose bins hold what the whole bins gave.
+    // bin per column of `columns`, each line read whole (by its layout,
+    // mostly, which costs less than reading its x alone otherwise).
     void TraceEdges(const std::vector<std::uint64_t>& edges, std::size_t first, std::size_t end, const Columns& columns,
                     Bin* into) const;
-    // Whether every line of base bin `bin` reads as a point.
-    bool AllPoints(std::uint64_t bin) const;
-    // Calls take(x, line, end of x) for each line of base bin `bin`, its
-    // lines all points.
-    template <class Take>
-    void ForEachX(std::uint64_t bin, Take&& take) const;
     void SearchBin(std::size_t level, std::uint64_t bin, Search& search) const;
     bool FindEdge(std::size_t level, std::uint64_t bin, double low, double high, bool first, std::uint64_t& line) const;
 
