@@ -2,6 +2,7 @@
 
 #include "point_reader.h"
 
+#include "framework/base/lines/chunk_runner.h"
 #include "framework/base/lines/worker_pool.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ namespace {
 
 // Bins of the base level a thread takes at a time while building.
 constexpr std::uint64_t kBinsPerTask = 1024;
+// Bins of a level above the base one a thread makes at a time: a few
+// chunks take less time on one thread than starting others.
+constexpr std::size_t kLevelChunk = 1024;
 // The fewest bins across a column's edge that a thread of a trace reads:
 // fewer take less time than handing them over.
 constexpr std::size_t kLeastEdgesPerPart = 8;
@@ -75,7 +79,7 @@ PointSummary::PointSummary(const SeriesLines& lines, std::uint64_t stride, unsig
     : m_lines(&lines), m_stride(std::max<std::uint64_t>(stride, 1)), m_binPoints(BinPoints(m_stride))
 {
     BuildBase(std::max(threads, 1u), nullptr);
-    BuildLevels();
+    BuildLevels(std::max(threads, 1u));
 }
 
 std::uint64_t PointSummary::Members() const
@@ -123,8 +127,8 @@ void PointSummary::SumUpTogether(const SeriesLines& lines, std::uint64_t stride,
     kept.m_stride = std::max<std::uint64_t>(stride, 1);
     kept.m_binPoints = BinPoints(kept.m_stride);
     all.BuildBase(std::max(threads, 1u), &kept);
-    all.BuildLevels();
-    kept.BuildLevels();
+    all.BuildLevels(std::max(threads, 1u));
+    kept.BuildLevels(std::max(threads, 1u));
 }
 
 void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
@@ -253,13 +257,24 @@ void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
     }
 }
 
-void PointSummary::BuildLevels()
+void PointSummary::BuildLevels(unsigned threads)
 {
     while (m_levels.back().size() > kFanOut) {
         const Bins& below = m_levels.back();
-        Bins level((below.size() + kFanOut - 1) / kFanOut, Bin {});
-        for (std::size_t i = 0; i < below.size(); ++i)
-            level[i / kFanOut].Merge(below[i]);
+        // Each bin the merge of its children, begun with the first: no
+        // bin is written before it is made. Large levels in chunks on
+        // several threads, each writing its own.
+        Bins level((below.size() + kFanOut - 1) / kFanOut);
+        const auto merge = [&](std::size_t chunk) {
+            const std::size_t end = std::min(level.size(), (chunk + 1) * kLevelChunk);
+            for (std::size_t j = chunk * kLevelChunk; j < end; ++j) {
+                Bin bin = below[j * kFanOut];
+                for (std::size_t i = j * kFanOut + 1; i < std::min(below.size(), (j + 1) * kFanOut); ++i)
+                    bin.Merge(below[i]);
+                level[j] = bin;
+            }
+        };
+        spectrel::RunChunks((level.size() + kLevelChunk - 1) / kLevelChunk, threads, merge);
         m_levels.push_back(std::move(level));
     }
     m_top = {};

@@ -148,7 +148,8 @@ private:
     // The base level; `kept` (may be null, its stride a multiple of this
     // one's) gets its own in the same pass.
     void BuildBase(unsigned threads, PointSummary* kept);
-    void BuildLevels();
+    // The levels above the base one, on up to `threads` threads.
+    void BuildLevels(unsigned threads);
     std::uint64_t Members() const;
     // The member after base bin `bin`'s last.
     std::uint64_t BinEnd(std::uint64_t bin) const;

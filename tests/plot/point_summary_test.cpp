@@ -321,6 +321,29 @@ TEST(PointSummary, AnyNSumsUpOnSeveralThreads)
     }
 }
 
+// A series long enough that the level above the base one is made in more
+// than one chunk, on several threads: every point in it once, and a trace
+// from it within the brute force's bounds.
+TEST(PointSummary, LevelsMadeInChunksHoldEveryPointOnce)
+{
+    std::mt19937_64 random(20261219);
+    const TextLines lines(RandomSeries(random, 700000, false));
+    const std::vector<Point> points = Points(lines, 1);
+    const PointSummary summary(lines, 1, 4);
+    EXPECT_EQ(summary.Points(), points.size());
+    const auto [low, high] =
+        std::minmax_element(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.y < b.y; });
+    EXPECT_EQ(summary.MinY(), low->y);
+    EXPECT_EQ(summary.MaxY(), high->y);
+    for (const int columns : {7, 60}) {
+        SCOPED_TRACE(columns);
+        const double left = 4000.5;
+        const double right = 4000.5 - 700000 * kGrid;
+        const double eighth = std::abs(right - left) / columns / 8;
+        ExpectWithin(summary.Trace(left, right, columns), points, left, right, columns, eighth);
+    }
+}
+
 TEST(PointSummary, CountsLinesThatAreNotTwoNumbersButNotBlankOnes)
 {
     const TextLines lines({"1 2", "", "3 4", "x", "  \t", "5 6 7", "8,9"});
