@@ -48,14 +48,20 @@ private:
     // learns its layout.
     SpectrumPoint ReadAndLearn(std::string_view line);
 
+    // After `line` was read otherwise: learns its layout, or not yet.
+    void Relearn(std::string_view line);
+    void WaitLonger();
+
     bool m_byLayout = false;  // the processor can
     PointLayout m_layout;
-    // A layout that served lines is replaced by the next line's at once;
-    // one that served none (or none learned) after this many lines read
-    // otherwise, so that lines of ever new layouts cost little more.
-    static constexpr std::uint64_t kMissesBeforeRelearning = 16;
-    // Lines read by the layout since it was learned, and lines read
-    // otherwise since then (the first line is learned at once).
-    std::uint64_t m_served = 0;
-    std::uint64_t m_missed = kMissesBeforeRelearning - 1;
+    // A layout that served lines is replaced by the next line's at once.
+    // One that served none is dropped (as is a line that has none), and
+    // the next one learned only after a number of lines read otherwise
+    // that doubles each time (up to a cap), so that lines of ever new
+    // layouts cost little more than their reading by the line rule.
+    static constexpr std::uint64_t kFirstWait = 16;
+    static constexpr std::uint64_t kLongestWait = 1024;
+    std::uint64_t m_served = 0;  // lines read by the layout since it was learned
+    std::uint64_t m_missed = 0;  // lines read otherwise while none is learned
+    std::uint64_t m_wait = 1;    // of those before the next is learned: the first at once
 };
