@@ -152,6 +152,11 @@ bool ReadPoint(std::string_view line, SpectrumPoint& point)
     return true;
 }
 
+double ExactPowerOfTen(int exponent)
+{
+    return kExactPowers.at(static_cast<std::size_t>(exponent));
+}
+
 bool IsBlankLine(std::string_view line)
 {
     for (char c : line)

@@ -16,6 +16,10 @@ struct SpectrumPoint {
 // Answers whether `line` reads as a point, and then fills `point`.
 bool ReadPoint(std::string_view line, SpectrumPoint& point);
 
+// 10 to the power `exponent` (0 to 22: those a double holds exactly), by
+// which ReadPoint divides or multiplies a decimal's digits.
+double ExactPowerOfTen(int exponent);
+
 // Whether `line` holds only blanks and tabs (or nothing): such a line is
 // passed over without being counted as unreadable.
 bool IsBlankLine(std::string_view line);

@@ -74,10 +74,7 @@ bool PointLayout::Learn(std::string_view line)
         for (std::size_t p = number.end; p-- > number.start;)
             if (line[p] != '.')
                 places[--out] = static_cast<unsigned char>(p - blockStart[k]);
-        double power = 1;
-        for (std::size_t i = 0; i < number.afterPoint; ++i)
-            power *= 10;  // exact up to 1e22
-        divisor[k] = power;
+        divisor[k] = ExactPowerOfTen(static_cast<int>(number.afterPoint));
         negative[k] = number.negative;
     }
     size = line.size();

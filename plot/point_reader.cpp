@@ -25,7 +25,8 @@ void PointReader::Relearn(std::string_view line)
     }
     if (!served && ++m_missed < m_wait)
         return;
-    m_wait = served ? 1 : m_wait;
+    if (served)
+        m_wait = 1;
     m_served = 0;
     m_missed = 0;
     if (!m_layout.Learn(line))
