@@ -5,6 +5,8 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
 #include <climits>
@@ -27,6 +29,14 @@ constexpr std::size_t kColumnsPerStep = 4;
 constexpr std::size_t kColumnsPerStep = 1;
 #endif
 
+// The device pixels a painter's fill of `rect` (device coordinates) covers:
+// those whose centres lie within it.
+QRect FilledPixels(const QRectF& rect)
+{
+    const auto edge = [](double at) { return static_cast<int>(std::ceil(at - 0.5)); };
+    return QRect(QPoint(edge(rect.left()), edge(rect.top())), QPoint(edge(rect.right()) - 1, edge(rect.bottom()) - 1));
+}
+
 }  // namespace
 
 PixelColumns::PixelColumns(const QPainter& painter, const QRectF& area, const QColor& background)
@@ -41,6 +51,39 @@ PixelColumns::PixelColumns(const QPainter& painter, const QRectF& area, const QC
     m_origin = QPointF(std::floor(area.left() * m_ratio) / m_ratio, std::floor(area.top() * m_ratio) / m_ratio);
     const auto pixels = [this](double from, double to) { return static_cast<int>(std::ceil((to - from) * m_ratio)); };
     m_pixels = QSize(pixels(m_origin.x(), area.right()), pixels(m_origin.y(), area.bottom()));
+    TargetDevice(painter);
+}
+
+void PixelColumns::TargetDevice(const QPainter& painter)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return;
+    // Logical to device pixels: the pixel ratio and an offset (a widget's
+    // place in its window's backing store) only.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF origin = toDevice.map(m_origin);
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != m_ratio || toDevice.m22() != m_ratio ||
+        origin.x() != std::round(origin.x()) || origin.y() != std::round(origin.y()))
+        return;
+    m_targetOrigin = QPoint(static_cast<int>(origin.x()), static_cast<int>(origin.y()));
+    QRect bounds = QRect(m_targetOrigin, m_pixels) & image->rect();
+    if (painter.hasClipping()) {
+        if (painter.clipRegion().rectCount() > 1)
+            return;
+        bounds &= FilledPixels(toDevice.mapRect(painter.clipBoundingRect()));
+    }
+    QRegion allowed(bounds);
+    if (const QRegion painted = engine->systemClip(); !painted.isEmpty())
+        allowed &= painted;
+    m_targetClip.assign(allowed.begin(), allowed.end());
+    m_target = image;
 }
 
 PixelColumns::~PixelColumns()
@@ -126,6 +169,43 @@ void PixelColumns::SetRows()
             line(row)[c] = RunPixel(layers.data(), layers.size(), c, row, 0);
 }
 
+void PixelColumns::SetIntoTarget() const
+{
+    // The painter writes into these very pixels: not a copy of the image.
+    uchar* const bits = const_cast<uchar*>(m_target->constBits());
+    const qsizetype stride = m_target->bytesPerLine();
+    const QPoint& at = m_targetOrigin;
+    const auto line = [&](int row) { return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(row) * stride); };
+    // Long runs are set row by row, several columns a step; short ones
+    // down their columns, which sets only their own pixels.
+    const auto rows = static_cast<std::size_t>(m_bottom - m_top + 1);
+    const auto columns = static_cast<std::size_t>(m_pixels.width());
+    if (m_runPixels * kColumnsPerStep < rows * columns * m_layers.size()) {
+        for (const Layer& layer : m_layers)
+            for (const QRect& clip : m_targetClip)
+                for (int x = clip.left(); x <= clip.right(); ++x) {
+                    const auto c = static_cast<std::size_t>(x - at.x());
+                    if (layer.first[c] > layer.last[c])
+                        continue;
+                    const int last = std::min(layer.last[c] + at.y(), clip.bottom());
+                    for (int row = std::max(layer.first[c] + at.y(), clip.top()); row <= last; ++row)
+                        line(row)[x] = layer.pixel;
+                }
+        return;
+    }
+    const SetRunsOverRowFunction setRow = RunsOverRowSetter();
+    for (const QRect& clip : m_targetClip) {
+        const auto from = static_cast<std::size_t>(clip.left() - at.x());
+        std::vector<RowRuns> layers;
+        for (const Layer& layer : m_layers)
+            layers.push_back({layer.first.data() + from, layer.last.data() + from, layer.pixel});
+        const int last = std::min(m_bottom + at.y(), clip.bottom());
+        for (int row = std::max(m_top + at.y(), clip.top()); row <= last; ++row)
+            setRow(line(row) + clip.left(), layers.data(), layers.size(), static_cast<std::size_t>(clip.width()),
+                   row - at.y());
+    }
+}
+
 void PixelColumns::FillRuns(QPainter& painter) const
 {
     for (const Layer& layer : m_layers)
@@ -143,6 +223,11 @@ void PixelColumns::Flush(QPainter& painter)
         return;
     // What lies over the runs from now on may not be background.
     m_usable = false;
+    if (m_target) {
+        SetIntoTarget();
+        m_layers.clear();
+        return;
+    }
     if (!Ready()) {
         FillRuns(painter);
         m_layers.clear();

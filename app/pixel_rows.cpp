@@ -8,8 +8,9 @@ namespace {
 
 #if defined(__SSE2__)
 // The columns from `c` on, four a step, for `count` layers (`Layers` when
-// it is not 0: the loop over them then unrolled); answers where it ended.
-template <std::size_t Layers>
+// it is not 0: the loop over them then unrolled), over the background or
+// (`Keep`) over the pixels as they are; answers where it ended.
+template <std::size_t Layers, bool Keep>
 std::size_t SetSteps(std::uint32_t* pixels, const RowRuns* layers, std::size_t count, std::size_t columns, int row,
                      std::uint32_t background)
 {
@@ -19,7 +20,7 @@ std::size_t SetSteps(std::uint32_t* pixels, const RowRuns* layers, std::size_t c
     const __m128i ground = _mm_set1_epi32(static_cast<int>(background));
     std::size_t c = 0;
     for (; c + 4 <= columns; c += 4) {
-        __m128i set = ground;
+        __m128i set = Keep ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + c)) : ground;
         for (std::size_t k = 0; k < count; ++k) {
             const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layers[k].first + c));
             const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layers[k].last + c));
@@ -36,17 +37,34 @@ std::size_t SetSteps(std::uint32_t* pixels, const RowRuns* layers, std::size_t c
 
 }  // namespace
 
-void SetRowPortable(std::uint32_t* pixels, const RowRuns* layers, std::size_t layerCount, std::size_t columns, int row,
-                    std::uint32_t background)
+namespace {
+
+template <bool Keep>
+void SetRow(std::uint32_t* pixels, const RowRuns* layers, std::size_t layerCount, std::size_t columns, int row,
+            std::uint32_t background)
 {
     std::size_t c = 0;
 #if defined(__SSE2__)
-    c = layerCount == 1   ? SetSteps<1>(pixels, layers, layerCount, columns, row, background)
-        : layerCount == 2 ? SetSteps<2>(pixels, layers, layerCount, columns, row, background)
-                          : SetSteps<0>(pixels, layers, layerCount, columns, row, background);
+    c = layerCount == 1   ? SetSteps<1, Keep>(pixels, layers, layerCount, columns, row, background)
+        : layerCount == 2 ? SetSteps<2, Keep>(pixels, layers, layerCount, columns, row, background)
+                          : SetSteps<0, Keep>(pixels, layers, layerCount, columns, row, background);
 #endif
     for (; c < columns; ++c)
-        pixels[c] = RunPixel(layers, layerCount, c, row, background);
+        pixels[c] = RunPixel(layers, layerCount, c, row, Keep ? pixels[c] : background);
+}
+
+}  // namespace
+
+void SetRowPortable(std::uint32_t* pixels, const RowRuns* layers, std::size_t layerCount, std::size_t columns, int row,
+                    std::uint32_t background)
+{
+    SetRow<false>(pixels, layers, layerCount, columns, row, background);
+}
+
+void SetRunsOverRowPortable(std::uint32_t* pixels, const RowRuns* layers, std::size_t layerCount, std::size_t columns,
+                            int row)
+{
+    SetRow<true>(pixels, layers, layerCount, columns, row, 0);
 }
 
 SetRowFunction RowSetter()
@@ -56,5 +74,16 @@ SetRowFunction RowSetter()
     return chosen;
 #else
     return SetRowPortable;
+#endif
+}
+
+SetRunsOverRowFunction RunsOverRowSetter()
+{
+#if defined(SPECTREL_HAVE_AVX2_ROWS)
+    static const SetRunsOverRowFunction chosen =
+        __builtin_cpu_supports("avx2") ? SetRunsOverRowAvx2 : SetRunsOverRowPortable;
+    return chosen;
+#else
+    return SetRunsOverRowPortable;
 #endif
 }
