@@ -1,8 +1,8 @@
 // The plot window of a huge document beside a small one (never a test):
 // the document's load time, the time to the plot window's first picture,
 // the repaint at several zooms (a repaint of the part shown, and the first
-// paint after a zoom, which traces it anew), and the summary's memory
-// beside the document's.
+// paint after a zoom, which traces it anew) and its ratio to the small
+// one's, and the summary's memory beside the document's.
 //
 //   spectrel-bench-plot HUGE_FILE SMALL_FILE
 //
@@ -126,46 +126,81 @@ Opened Open(const char* path)
     return opened;
 }
 
-// Median seconds of `runs` calls of `act`.
+// Median seconds of `runs` calls of `act`, added to `times`.
 template <class Act>
-double Median(int runs, Act&& act)
+void Time(int runs, std::vector<double>& times, Act&& act)
 {
-    std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const Clock::time_point start = Clock::now();
         act();
         times.push_back(Seconds(start));
     }
+}
+
+template <class Act>
+double Median(int runs, Act&& act)
+{
+    std::vector<double> times;
+    Time(runs, times, act);
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
-// Repaint and re-trace times at zooms of 1, 1/10, ... of the whole width,
-// about the middle.
-void Repaints(const char* name, CPlotView* view)
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The view's window on top, so that every repaint draws the whole window,
+// shown at a zoom of 0.8^(10 depth) about the middle.
+void ShowAt(CPlotView* view, int depth)
 {
     QWidget* widget = view->GetWidget();
-    // On top, so that every repaint draws the whole window.
     if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
         child->GetSubWindow()->mdiArea()->setActiveSubWindow(child->GetSubWindow());
     QApplication::processEvents();
+    QTest::keyClick(widget, Qt::Key_Home);
+    for (int i = 0; i < depth; ++i)
+        for (int k = 0; k < 10; ++k)
+            QTest::keyClick(widget, Qt::Key_Plus);  // 0.8^10 = 1/9.3 per depth
+    widget->repaint();
+}
+
+// Repaint and re-trace times of both windows at zooms of 1, 1/9, ... of the
+// whole width: a repaint of the part shown, and the first paint after a
+// zoom, which traces it anew. The two windows take turns in blocks of
+// rounds, so that both are timed on the machine as it is then.
+void Repaints(CPlotView* small, CPlotView* huge)
+{
+    constexpr int kBlocks = 4;
+    constexpr int kRounds = 6;
     for (int depth = 0; depth <= 6; ++depth) {
-        QTest::keyClick(widget, Qt::Key_Home);
-        for (int i = 0; i < depth; ++i)
-            for (int k = 0; k < 10; ++k)
-                QTest::keyClick(widget, Qt::Key_Plus);  // 0.8^10 = 1/9.3 per depth
-        widget->repaint();
-        const double repaint = Median(21, [&] { widget->repaint(); });
-        const double retrace = Median(11,
-                                      [&] {
-                                          QTest::keyClick(widget, Qt::Key_Plus);
-                                          widget->repaint();
-                                          QTest::keyClick(widget, Qt::Key_Minus);
-                                          widget->repaint();
-                                      }) /
-                               2;
-        std::printf("%-6s zoom 1/%-9.0f repaint %8.3f ms  after a zoom %8.3f ms\n", name,
-                    std::pow(1 / 0.8, 10.0 * depth), repaint * 1e3, retrace * 1e3);
+        std::vector<double> repaints[2];
+        std::vector<double> retraces[2];
+        for (int block = 0; block < kBlocks; ++block) {
+            for (int which = 0; which < 2; ++which) {
+                CPlotView* view = which == 0 ? small : huge;
+                QWidget* widget = view->GetWidget();
+                ShowAt(view, depth);
+                Time(kRounds, repaints[which], [&] { widget->repaint(); });
+                for (int round = 0; round < kRounds; ++round) {
+                    Time(1, retraces[which], [&] {
+                        QTest::keyClick(widget, Qt::Key_Plus);
+                        widget->repaint();
+                    });
+                    Time(1, retraces[which], [&] {
+                        QTest::keyClick(widget, Qt::Key_Minus);
+                        widget->repaint();
+                    });
+                }
+            }
+        }
+        const double zoom = std::pow(1 / 0.8, 10.0 * depth);
+        for (int which = 0; which < 2; ++which)
+            std::printf("%-6s zoom 1/%-9.0f repaint %8.3f ms  after a zoom %8.3f ms\n", which == 0 ? "small" : "huge",
+                        zoom, Median(repaints[which]) * 1e3, Median(retraces[which]) * 1e3);
+        std::printf("huge / small at 1/%.0f: after a zoom %.2f\n", zoom, Median(retraces[1]) / Median(retraces[0]));
     }
 }
 
@@ -236,8 +271,7 @@ int main(int argc, char** argv)
             std::printf("load average %s\n", LoadAverage().c_str());
             Traces("small", *small.view->Series());
             Traces("huge", again);
-            Repaints("small", small.view);
-            Repaints("huge", huge.view);
+            Repaints(small.view, huge.view);
         }
     }
     theApp.ExitInstance();
