@@ -298,9 +298,12 @@ struct PointSummary::Columns {
     int count = 0;
     double low = 0;  // the range as low <= high
     double high = 0;
-    double placedWhole = 0;                       // the widest bin across an edge added whole
-    Bin* bins = nullptr;                          // one per column
+    double placedWhole = 0;  // the widest bin across an edge added whole
+    Bin* bins = nullptr;     // one per column from `first` on
+    int first = 0;
     std::vector<std::uint64_t>* edges = nullptr;  // base bins across a column's edge
+
+    Bin& At(int column) const { return bins[column - first]; }
 
     // The column of `x`, or -1 outside the range. Within the range the
     // fraction is never below 0 (x - left and span have the same sign), so
@@ -311,6 +314,18 @@ struct PointSummary::Columns {
             return -1;
         const double fraction = (x - left) / span;
         return std::min(static_cast<int>(fraction * count), count - 1);
+    }
+    // The columns [low, high] that points with x in [minX, maxX] can fall
+    // in; false when none.
+    bool Reach(double minX, double maxX, int& lowColumn, int& highColumn) const
+    {
+        if (maxX < low || minX > high)
+            return false;
+        const int a = Of(std::max(minX, low));
+        const int b = Of(std::min(maxX, high));
+        lowColumn = std::min(a, b);
+        highColumn = std::max(a, b);
+        return true;
     }
 };
 
@@ -332,7 +347,7 @@ std::vector<std::vector<ColumnSpan>> PointSummary::TraceTogether(const std::vect
     std::vector<Columns> wholes;
     for (std::size_t s = 0; s < summaries.size(); ++s)
         wholes.push_back({left, right - left, columns, std::min(left, right), std::max(left, right),
-                          std::abs(right - left) / columns * kPlacedWhole, bins[s].data(), &edges[s]});
+                          std::abs(right - left) / columns * kPlacedWhole, bins[s].data(), 0, &edges[s]});
     if (pool && pool->Threads() > 1) {
         TraceShared(summaries, wholes, *pool);
     } else {
@@ -357,7 +372,7 @@ void PointSummary::TraceAlone(Columns& whole) const
     const std::size_t top = m_levels.size() - 1;
     for (std::uint64_t bin = 0; bin < m_levels[top].size(); ++bin)
         TraceBin(top, bin, whole);
-    TraceEdges(*whole.edges, 0, whole.edges->size(), whole, whole.bins);
+    TraceEdges(*whole.edges, 0, whole.edges->size(), whole);
 }
 
 // The traces shared among a pool's threads, in one round: the summaries'
@@ -365,7 +380,8 @@ void PointSummary::TraceAlone(Columns& whole) const
 // hand out (those in one column added on the way, those across an edge
 // found on the way read in slices), then their subtrees, each part walking
 // its subtrees and then reading the bins across an edge that they hold.
-// Each thread adds to columns of its own, added up at the end.
+// Each part adds to columns of its own, only those its bins reach, added
+// up at the end.
 void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries, std::vector<Columns>& wholes,
                                spectrel::WorkerPool& pool)
 {
@@ -399,18 +415,9 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
         edgesFound += whole.edges->size();
     if (frontier.empty() && edgesFound < kLeastEdgesToShare) {
         for (std::size_t s = 0; s < summaries.size(); ++s)
-            summaries[s]->TraceEdges(*wholes[s].edges, 0, wholes[s].edges->size(), wholes[s], wholes[s].bins);
+            summaries[s]->TraceEdges(*wholes[s].edges, 0, wholes[s].edges->size(), wholes[s]);
         return;
     }
-    // [summary][thread]: the columns a thread adds to, merged at the end.
-    std::vector<std::vector<std::vector<Bin>>> owns(summaries.size(), std::vector<std::vector<Bin>>(threads));
-    const auto own = [&](std::size_t s, std::size_t thread, std::vector<std::uint64_t>* edges) {
-        owns[s][thread].resize(static_cast<std::size_t>(wholes[s].count));
-        Columns columns = wholes[s];
-        columns.bins = owns[s][thread].data();
-        columns.edges = edges;
-        return columns;
-    };
     // More bins across an edge found on the way down are read in slices of
     // their own, handed out first: they are the longest parts.
     struct Slice {
@@ -442,30 +449,72 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
         const auto at = std::lower_bound(work.begin(), work.end(), work.back() * k / parts);
         return static_cast<std::size_t>(at - work.begin());
     };
-    pool.Run(slices.size() + parts, [&](std::size_t k, std::size_t thread) {
+    // [part]: the columns it added to, of one summary each.
+    struct Own {
+        std::size_t summary;
+        int first;
+        std::vector<Bin> bins;
+    };
+    std::vector<std::vector<Own>> owns(slices.size() + parts);
+    // The part's columns of summary `s` that x in [minX, maxX] reaches.
+    const auto own = [&](std::size_t part, std::size_t s, double minX, double maxX, std::vector<std::uint64_t>* edges) {
+        int low = 0;
+        int high = -1;
+        wholes[s].Reach(minX, maxX, low, high);
+        Own& added = owns[part].emplace_back(Own {s, low, std::vector<Bin>(static_cast<std::size_t>(high - low + 1))});
+        Columns columns = wholes[s];
+        columns.bins = added.bins.data();
+        columns.first = low;
+        columns.edges = edges;
+        return columns;
+    };
+    // The x range of the points of some bins.
+    struct Extent {
+        double minX = std::numeric_limits<double>::infinity();
+        double maxX = -std::numeric_limits<double>::infinity();
+        void Add(const Bin& bin)
+        {
+            if (bin.count == 0)
+                return;
+            minX = std::min(minX, bin.minX);
+            maxX = std::max(maxX, bin.maxX);
+        }
+    };
+    pool.Run(slices.size() + parts, [&](std::size_t k, std::size_t) {
         if (k < slices.size()) {
             const Slice& slice = slices[k];
             const std::size_t s = slice.summary;
-            summaries[s]->TraceEdges(*wholes[s].edges, slice.first, slice.end, wholes[s], own(s, thread, nullptr).bins);
+            const PointSummary& summary = *summaries[s];
+            Extent extent;
+            for (std::size_t e = slice.first; e < slice.end; ++e)
+                extent.Add(summary.m_levels[0][(*wholes[s].edges)[e]]);
+            Columns columns = own(k, s, extent.minX, extent.maxX, nullptr);
+            summary.TraceEdges(*wholes[s].edges, slice.first, slice.end, columns);
             return;
         }
+        const std::size_t part = k;
         k -= slices.size();
         const std::size_t first = partStart(k);
         const std::size_t end = partStart(k + 1);
         for (std::size_t i = first; i < end;) {
             // The part's run of nodes of one summary.
             const std::size_t s = frontier[i].summary;
+            const PointSummary& summary = *summaries[s];
+            std::size_t runEnd = i;
+            Extent extent;
+            for (; runEnd < end && frontier[runEnd].summary == s; ++runEnd)
+                extent.Add(summary.m_levels[frontier[runEnd].level][frontier[runEnd].bin]);
             std::vector<std::uint64_t> edges;
-            Columns columns = own(s, thread, &edges);
-            for (; i < end && frontier[i].summary == s; ++i)
-                summaries[s]->TraceBin(frontier[i].level, frontier[i].bin, columns);
-            summaries[s]->TraceEdges(edges, 0, edges.size(), columns, columns.bins);
+            Columns columns = own(part, s, extent.minX, extent.maxX, &edges);
+            for (; i < runEnd; ++i)
+                summary.TraceBin(frontier[i].level, frontier[i].bin, columns);
+            summary.TraceEdges(edges, 0, edges.size(), columns);
         }
     });
-    for (std::size_t s = 0; s < summaries.size(); ++s)
-        for (const std::vector<Bin>& part : owns[s])
-            for (std::size_t column = 0; column < part.size(); ++column)
-                wholes[s].bins[column].Merge(part[column]);
+    for (const std::vector<Own>& part : owns)
+        for (const Own& added : part)
+            for (std::size_t c = 0; c < added.bins.size(); ++c)
+                wholes[added.summary].At(added.first + static_cast<int>(c)).Merge(added.bins[c]);
 }
 
 std::uint64_t PointSummary::Work(std::size_t level, std::uint64_t bin, const Columns& columns) const
@@ -507,12 +556,12 @@ PointSummary::Placed PointSummary::Place(std::size_t level, std::uint64_t bin, C
     // column of both its ends when they share one.
     if (summary.maxX - summary.minX <= columns.placedWhole) {
         if (const int middle = columns.Of(summary.minX + (summary.maxX - summary.minX) / 2); middle >= 0)
-            columns.bins[middle].Merge(summary);
+            columns.At(middle).Merge(summary);
         return Placed::added;
     }
     const int first = columns.Of(summary.minX);
     if (first >= 0 && first == columns.Of(summary.maxX)) {
-        columns.bins[first].Merge(summary);
+        columns.At(first).Merge(summary);
         return Placed::added;
     }
     if (level == 0) {
@@ -531,7 +580,7 @@ void PointSummary::TraceBin(std::size_t level, std::uint64_t bin, Columns& colum
 }
 
 void PointSummary::TraceEdges(const std::vector<std::uint64_t>& edges, std::size_t first, std::size_t end,
-                              const Columns& columns, Bin* into) const
+                              const Columns& columns) const
 {
     PointReader reader;
     for (std::size_t k = first; k < end; ++k) {
@@ -540,7 +589,7 @@ void PointSummary::TraceEdges(const std::vector<std::uint64_t>& edges, std::size
             if (!reader.Read(line, point))
                 return;
             if (const int column = columns.Of(point.x); column >= 0)
-                into[column].Add(point);
+                columns.At(column).Add(point);
         });
     }
 }

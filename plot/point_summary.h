@@ -171,11 +171,11 @@ private:
     void TraceAlone(Columns& whole) const;
     static void TraceShared(const std::vector<const PointSummary*>& summaries, std::vector<Columns>& wholes,
                             spectrel::WorkerPool& pool);
-    // Adds the points of base bins [first, end) of `edges` into `into`, one
-    // bin per column of `columns`, each line read whole (by its layout,
-    // mostly, which costs less than reading its x alone otherwise).
-    void TraceEdges(const std::vector<std::uint64_t>& edges, std::size_t first, std::size_t end, const Columns& columns,
-                    Bin* into) const;
+    // Adds the points of base bins [first, end) of `edges` into `columns`,
+    // each line read whole (by its layout, mostly, which costs less than
+    // reading its x alone otherwise).
+    void TraceEdges(const std::vector<std::uint64_t>& edges, std::size_t first, std::size_t end,
+                    const Columns& columns) const;
     void SearchBin(std::size_t level, std::uint64_t bin, Search& search) const;
     bool FindEdge(std::size_t level, std::uint64_t bin, double low, double high, bool first, std::uint64_t& line) const;
 
