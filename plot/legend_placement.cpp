@@ -64,31 +64,67 @@ std::vector<DrawnLine> DrawnLines(const std::vector<const std::vector<PlotPoint>
     return drawn;
 }
 
-// The segments of `lines` that `box` covers, counted up to `enough` at
-// most: a spot that covers that many is passed over anyway.
-std::size_t Covered(const PlotBox& box, const std::vector<DrawnLine>& lines, std::size_t enough)
+// The rows that the part of a segment within a range of x spans.
+struct RowSpan {
+    double top;
+    double bottom;
+};
+
+// For the lines of rising x, the row spans of their segments' parts
+// within [left, right]: a box over that range covers such a segment when
+// its rows meet the segment's span, so boxes over one range (the spots of
+// a grid's column) are counted from the spans alone.
+struct Slab {
+    double left = 0;
+    double right = 0;
+    std::vector<std::vector<RowSpan>> spans;  // per line; none for lines that are not rising
+};
+
+Slab SlabOf(double left, double right, const std::vector<DrawnLine>& lines)
+{
+    Slab slab {left, right, std::vector<std::vector<RowSpan>>(lines.size())};
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::vector<PlotPoint>& line = *lines[k].points;
+        if (!lines[k].rising || line.size() < 2)
+            continue;
+        // Segment i runs from point i - 1 to i: those ending left of the
+        // range, or starting right of it, do not reach into it.
+        const auto byX = [](const PlotPoint& p, double x) { return p.x < x; };
+        const auto leftmost = std::lower_bound(line.begin(), line.end(), left, byX);
+        const auto rightmost =
+            std::upper_bound(line.begin(), line.end(), right, [](double x, const PlotPoint& p) { return x < p.x; });
+        const std::size_t first = std::max<std::size_t>(1, static_cast<std::size_t>(leftmost - line.begin()));
+        const std::size_t last = std::min(line.size(), static_cast<std::size_t>(rightmost - line.begin()) + 1);
+        std::vector<RowSpan>& spans = slab.spans[k];
+        for (std::size_t i = first; i < last; ++i) {
+            const PlotPoint& a = line[i - 1];
+            const PlotPoint& b = line[i];
+            // Where the segment crosses an end of the range (then a.x < b.x).
+            const auto at = [&](double x) { return a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x); };
+            const double from = a.x < left ? at(left) : a.y;
+            const double to = b.x > right ? at(right) : b.y;
+            spans.push_back({std::min(from, to), std::max(from, to)});
+        }
+    }
+    return slab;
+}
+
+// The segments of `lines` that `box` covers, those of rising lines by the
+// spans of `slab` (of the box's x range).
+std::size_t Covered(const PlotBox& box, const std::vector<DrawnLine>& lines, const Slab& slab)
 {
     std::size_t covered = 0;
-    for (const DrawnLine& drawn : lines) {
-        if (covered >= enough)
-            break;
-        const std::vector<PlotPoint>& line = *drawn.points;
-        if (line.size() == 1)
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::vector<PlotPoint>& line = *lines[k].points;
+        if (line.size() == 1) {
             covered += Inside(box, line.front()) ? 1 : 0;
-        std::size_t first = 1;
-        std::size_t last = line.size();  // past the last segment's end
-        if (drawn.rising && line.size() > 1) {
-            // Segment i runs from point i - 1 to i: those ending left of
-            // the box, or starting right of it, cannot cross it.
-            const auto byX = [](const PlotPoint& p, double x) { return p.x < x; };
-            const auto leftmost = std::lower_bound(line.begin(), line.end(), box.left, byX);
-            const auto rightmost = std::upper_bound(line.begin(), line.end(), box.right,
-                                                    [](double x, const PlotPoint& p) { return x < p.x; });
-            first = std::max<std::size_t>(1, static_cast<std::size_t>(leftmost - line.begin()));
-            last = std::min(line.size(), static_cast<std::size_t>(rightmost - line.begin()) + 1);
+        } else if (lines[k].rising) {
+            for (const RowSpan& span : slab.spans[k])
+                covered += span.bottom >= box.top && span.top <= box.bottom ? 1 : 0;
+        } else {
+            for (std::size_t i = 1; i < line.size(); ++i)
+                covered += Crosses(box, line[i - 1], line[i]) ? 1 : 0;
         }
-        for (std::size_t i = first; i < last && covered < enough; ++i)
-            covered += Crosses(box, line[i - 1], line[i]) ? 1 : 0;
     }
     return covered;
 }
@@ -97,7 +133,8 @@ std::size_t Covered(const PlotBox& box, const std::vector<DrawnLine>& lines, std
 
 std::size_t CoveredSegments(const PlotBox& box, const std::vector<const std::vector<PlotPoint>*>& lines)
 {
-    return Covered(box, DrawnLines(lines), std::numeric_limits<std::size_t>::max());
+    const std::vector<DrawnLine> drawn = DrawnLines(lines);
+    return Covered(box, drawn, SlabOf(box.left, box.right, drawn));
 }
 
 PlotPoint PlaceLegend(const PlotBox& plot, double width, double height,
@@ -119,10 +156,19 @@ PlotPoint PlaceLegend(const PlotBox& plot, double width, double height,
             spots.push_back(
                 {left + (right - left) * column / (kGridSteps - 1), top + (bottom - top) * row / (kGridSteps - 1)});
     const std::vector<DrawnLine> drawn = DrawnLines(lines);
+    // The grid's columns hold all the spots: a slab each.
+    std::vector<Slab> slabs;
+    slabs.reserve(spots.size());
+    const auto slabAt = [&](double x) -> const Slab& {
+        for (const Slab& slab : slabs)
+            if (slab.left == x)
+                return slab;
+        return slabs.emplace_back(SlabOf(x, x + width, drawn));
+    };
     PlotPoint best = spots.front();
     std::size_t fewest = std::numeric_limits<std::size_t>::max();
     for (const PlotPoint& spot : spots) {
-        const std::size_t covered = Covered({spot.x, spot.y, spot.x + width, spot.y + height}, drawn, fewest);
+        const std::size_t covered = Covered({spot.x, spot.y, spot.x + width, spot.y + height}, drawn, slabAt(spot.x));
         if (covered < fewest) {
             fewest = covered;
             best = spot;
