@@ -6,65 +6,51 @@
 
 namespace {
 
+// The columns from the first on, four a step (none without SSE2), for
+// `count` layers (`Layers` when it is not 0), over the background or
+// (`Keep`) over the pixels as they are; answers where they ended.
+struct Sse2Steps {
+    template <std::size_t Layers, bool Keep>
+    static std::size_t Run(std::uint32_t* pixels, const RowRuns* layers, std::size_t count, std::size_t columns,
+                           int row, std::uint32_t background)
+    {
+        std::size_t c = 0;
 #if defined(__SSE2__)
-// The columns from `c` on, four a step, for `count` layers (`Layers` when
-// it is not 0: the loop over them then unrolled), over the background or
-// (`Keep`) over the pixels as they are; answers where it ended.
-template <std::size_t Layers, bool Keep>
-std::size_t SetSteps(std::uint32_t* pixels, const RowRuns* layers, std::size_t count, std::size_t columns, int row,
-                     std::uint32_t background)
-{
-    if constexpr (Layers != 0)
-        count = Layers;
-    const __m128i rows = _mm_set1_epi32(row);
-    const __m128i ground = _mm_set1_epi32(static_cast<int>(background));
-    std::size_t c = 0;
-    for (; c + 4 <= columns; c += 4) {
-        __m128i set = Keep ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + c)) : ground;
-        for (std::size_t k = 0; k < count; ++k) {
-            const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layers[k].first + c));
-            const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layers[k].last + c));
-            // Outside the run: first > row, or row > last.
-            const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(from, rows), _mm_cmpgt_epi32(rows, to));
-            const __m128i colour = _mm_set1_epi32(static_cast<int>(layers[k].pixel));
-            set = _mm_or_si128(_mm_and_si128(outside, set), _mm_andnot_si128(outside, colour));
+        if constexpr (Layers != 0)
+            count = Layers;
+        const __m128i rows = _mm_set1_epi32(row);
+        const __m128i ground = _mm_set1_epi32(static_cast<int>(background));
+        for (; c + 4 <= columns; c += 4) {
+            __m128i set = Keep ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + c)) : ground;
+            for (std::size_t k = 0; k < count; ++k) {
+                const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layers[k].first + c));
+                const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layers[k].last + c));
+                // Outside the run: first > row, or row > last.
+                const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(from, rows), _mm_cmpgt_epi32(rows, to));
+                const __m128i colour = _mm_set1_epi32(static_cast<int>(layers[k].pixel));
+                set = _mm_or_si128(_mm_and_si128(outside, set), _mm_andnot_si128(outside, colour));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + c), set);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + c), set);
+#else
+        (void)pixels, (void)layers, (void)count, (void)columns, (void)row, (void)background;
+#endif
+        return c;
     }
-    return c;
-}
-#endif
-
-}  // namespace
-
-namespace {
-
-template <bool Keep>
-void SetRow(std::uint32_t* pixels, const RowRuns* layers, std::size_t layerCount, std::size_t columns, int row,
-            std::uint32_t background)
-{
-    std::size_t c = 0;
-#if defined(__SSE2__)
-    c = layerCount == 1   ? SetSteps<1, Keep>(pixels, layers, layerCount, columns, row, background)
-        : layerCount == 2 ? SetSteps<2, Keep>(pixels, layers, layerCount, columns, row, background)
-                          : SetSteps<0, Keep>(pixels, layers, layerCount, columns, row, background);
-#endif
-    for (; c < columns; ++c)
-        pixels[c] = RunPixel(layers, layerCount, c, row, Keep ? pixels[c] : background);
-}
+};
 
 }  // namespace
 
 void SetRowPortable(std::uint32_t* pixels, const RowRuns* layers, std::size_t layerCount, std::size_t columns, int row,
                     std::uint32_t background)
 {
-    SetRow<false>(pixels, layers, layerCount, columns, row, background);
+    SetRowBy<Sse2Steps, false>(pixels, layers, layerCount, columns, row, background);
 }
 
 void SetRunsOverRowPortable(std::uint32_t* pixels, const RowRuns* layers, std::size_t layerCount, std::size_t columns,
                             int row)
 {
-    SetRow<true>(pixels, layers, layerCount, columns, row, 0);
+    SetRowBy<Sse2Steps, true>(pixels, layers, layerCount, columns, row, 0);
 }
 
 SetRowFunction RowSetter()

@@ -37,6 +37,11 @@ void SetRunsOverRowAvx2(std::uint32_t* pixels, const RowRuns* layers, std::size_
 SetRowFunction RowSetter();
 SetRunsOverRowFunction RunsOverRowSetter();
 
+// What follows is compiled into each file that uses it with that file's
+// instruction set (AVX2 for one), so it has no linkage outside the file: a
+// single copy shared by all could be the AVX2 one.
+namespace {
+
 // The pixel at column `c` of `row`, one column at a time.
 inline std::uint32_t RunPixel(const RowRuns* layers, std::size_t layerCount, std::size_t c, int row,
                               std::uint32_t background)
@@ -47,3 +52,21 @@ inline std::uint32_t RunPixel(const RowRuns* layers, std::size_t layerCount, std
             set = layers[k].pixel;
     return set;
 }
+
+// A row set by one build's vector steps (`Steps::template Run<Layers,
+// Keep>`, the loop over layers unrolled for one and two, answering the
+// column where the steps ended), then the columns after them one at a
+// time: over the background, or (`Keep`) over the pixels as they are.
+template <class Steps, bool Keep>
+void SetRowBy(std::uint32_t* pixels, const RowRuns* layers, std::size_t layerCount, std::size_t columns, int row,
+              std::uint32_t background)
+{
+    std::size_t c = layerCount == 1 ? Steps::template Run<1, Keep>(pixels, layers, layerCount, columns, row, background)
+                    : layerCount == 2
+                        ? Steps::template Run<2, Keep>(pixels, layers, layerCount, columns, row, background)
+                        : Steps::template Run<0, Keep>(pixels, layers, layerCount, columns, row, background);
+    for (; c < columns; ++c)
+        pixels[c] = RunPixel(layers, layerCount, c, row, Keep ? pixels[c] : background);
+}
+
+}  // namespace

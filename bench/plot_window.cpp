@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -126,7 +127,7 @@ Opened Open(const char* path)
     return opened;
 }
 
-// Median seconds of `runs` calls of `act`, added to `times`.
+// The seconds of each of `runs` calls of `act`, added to `times`.
 template <class Act>
 void Time(int runs, std::vector<double>& times, Act&& act)
 {
@@ -137,19 +138,19 @@ void Time(int runs, std::vector<double>& times, Act&& act)
     }
 }
 
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Median seconds of `runs` calls of `act`.
 template <class Act>
 double Median(int runs, Act&& act)
 {
     std::vector<double> times;
     Time(runs, times, act);
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(std::move(times));
 }
 
 // The view's window on top, so that every repaint draws the whole window,

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <limits>
 #include <thread>
 #include <utility>
 
@@ -456,11 +455,13 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
         std::vector<Bin> bins;
     };
     std::vector<std::vector<Own>> owns(slices.size() + parts);
-    // The part's columns of summary `s` that x in [minX, maxX] reaches.
-    const auto own = [&](std::size_t part, std::size_t s, double minX, double maxX, std::vector<std::uint64_t>* edges) {
+    // The part's columns of summary `s` that the points of `extent` (the
+    // part's bins merged) can fall in.
+    const auto own = [&](std::size_t part, std::size_t s, const Bin& extent, std::vector<std::uint64_t>* edges) {
         int low = 0;
-        int high = -1;
-        wholes[s].Reach(minX, maxX, low, high);
+        int high = -1;  // none
+        if (extent.count == 0 || !wholes[s].Reach(extent.minX, extent.maxX, low, high))
+            high = low - 1;
         Own& added = owns[part].emplace_back(Own {s, low, std::vector<Bin>(static_cast<std::size_t>(high - low + 1))});
         Columns columns = wholes[s];
         columns.bins = added.bins.data();
@@ -468,27 +469,15 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
         columns.edges = edges;
         return columns;
     };
-    // The x range of the points of some bins.
-    struct Extent {
-        double minX = std::numeric_limits<double>::infinity();
-        double maxX = -std::numeric_limits<double>::infinity();
-        void Add(const Bin& bin)
-        {
-            if (bin.count == 0)
-                return;
-            minX = std::min(minX, bin.minX);
-            maxX = std::max(maxX, bin.maxX);
-        }
-    };
     pool.Run(slices.size() + parts, [&](std::size_t k, std::size_t) {
         if (k < slices.size()) {
             const Slice& slice = slices[k];
             const std::size_t s = slice.summary;
             const PointSummary& summary = *summaries[s];
-            Extent extent;
+            Bin extent {};
             for (std::size_t e = slice.first; e < slice.end; ++e)
-                extent.Add(summary.m_levels[0][(*wholes[s].edges)[e]]);
-            Columns columns = own(k, s, extent.minX, extent.maxX, nullptr);
+                extent.Merge(summary.m_levels[0][(*wholes[s].edges)[e]]);
+            Columns columns = own(k, s, extent, nullptr);
             summary.TraceEdges(*wholes[s].edges, slice.first, slice.end, columns);
             return;
         }
@@ -501,11 +490,11 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
             const std::size_t s = frontier[i].summary;
             const PointSummary& summary = *summaries[s];
             std::size_t runEnd = i;
-            Extent extent;
+            Bin extent {};
             for (; runEnd < end && frontier[runEnd].summary == s; ++runEnd)
-                extent.Add(summary.m_levels[frontier[runEnd].level][frontier[runEnd].bin]);
+                extent.Merge(summary.m_levels[frontier[runEnd].level][frontier[runEnd].bin]);
             std::vector<std::uint64_t> edges;
-            Columns columns = own(part, s, extent.minX, extent.maxX, &edges);
+            Columns columns = own(part, s, extent, &edges);
             for (; i < runEnd; ++i)
                 summary.TraceBin(frontier[i].level, frontier[i].bin, columns);
             summary.TraceEdges(edges, 0, edges.size(), columns);
