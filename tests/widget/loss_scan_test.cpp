@@ -48,6 +48,7 @@ public:
     std::string_view Line(std::uint64_t index) const override
     {
         std::unique_lock lock(m_mutex);
+        ++m_reads;
         if (m_watching) {
             m_readers.insert(::gettid());
             m_niceness.insert(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())));
@@ -103,6 +104,11 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_policies;
     }
+    std::uint64_t Reads() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_reads;
+    }
 
 private:
     std::vector<std::string> m_lines;
@@ -114,6 +120,7 @@ private:
     mutable std::set<pid_t> m_pair;
     mutable bool m_alone = false;
     mutable int m_waiting = 0;
+    mutable std::uint64_t m_reads = 0;
     bool m_watching = false;
     std::uint64_t m_pairFrom = std::numeric_limits<std::uint64_t>::max();
     bool m_open = true;
@@ -147,6 +154,22 @@ private:
     std::vector<LossResult> m_results;
 };
 
+// Waits for `count` results while the scan goes on reading. Its threads
+// run at the idle policy, so on a busy machine (under valgrind, beside a
+// build) they may take any time; a scan that reads no line for a
+// deadline, past the one a reader may wait for a second, is hung.
+bool WaitWhileReading(Results& results, const WatchedLines& lines, std::size_t count)
+{
+    for (std::uint64_t before = lines.Reads();;) {
+        if (results.WaitFor(count))
+            return true;
+        const std::uint64_t now = lines.Reads();
+        if (now == before)
+            return false;
+        before = now;
+    }
+}
+
 // Several chunks of the span on every thread there is.
 constexpr int kLines = 60000;
 
@@ -163,7 +186,7 @@ TEST(LossScan, ItsThreadsAllGiveWayAndFindTheFiguresOfOnePass)
     LossScan scan(lines, all, results.Taker());
     const LossRequest request {all.MinX(), all.MaxX(), 100};
     scan.Start(request);
-    ASSERT_TRUE(results.WaitFor(1));
+    ASSERT_TRUE(WaitWhileReading(results, lines, 1));
     scan.Cancel();
 
     EXPECT_EQ(lines.Niceness(), std::set<int>({19}));
@@ -214,7 +237,7 @@ TEST(LossScan, ANewRequestNeverWaitsForTheScanItCancels)
     const bool returned = started.wait_for(kDeadline) == std::future_status::ready;
     lines.Open();
     ASSERT_TRUE(returned);
-    ASSERT_TRUE(results.WaitFor(1));
+    ASSERT_TRUE(WaitWhileReading(results, lines, 1));
     scan.Cancel();
     const std::vector<LossResult> taken = results.Taken();
     ASSERT_EQ(taken.size(), 1u);
