@@ -32,9 +32,10 @@ std::string_view DocumentLines::Line(std::uint64_t index) const
 void DocumentLines::Walk(std::uint64_t first, std::uint64_t end, std::uint64_t stride, LineVisitor& visitor) const
 {
     const auto index = [](std::uint64_t line) { return spectrel::LineIndex(static_cast<std::int64_t>(line)); };
+    LineBatcher batcher(visitor);
     m_lines.ForEachNth(index(first), index(std::min(end, Count())),
                        spectrel::LineCount(static_cast<std::int64_t>(stride)),
-                       [&visitor](std::string_view line) { visitor.Take(line); });
+                       [&batcher](std::string_view line) { batcher.Add(line); });
 }
 
 // As many as a parallel load takes (SPECTREL_THREADS, else the machine's).

@@ -91,4 +91,9 @@ double ReadByLayout(const PointLayout&, std::string_view, double&)
 {
     return std::numeric_limits<double>::quiet_NaN();
 }
+
+std::size_t ReadRunByLayout(const PointLayout&, const std::string_view*, std::size_t, SpectrumPoint*)
+{
+    return 0;
+}
 #endif

@@ -41,3 +41,8 @@ bool CanReadByLayout();
 // point written as two numbers and read back at once as a pair waits for
 // the writes to land.
 double ReadByLayout(const PointLayout& layout, std::string_view line, double& y);
+// Reads lines[0], lines[1], ... below `count` by `layout` as ReadByLayout
+// does, each one's point into `points`, up to the first line that is not in
+// that layout (its size included); answers how many were.
+std::size_t ReadRunByLayout(const PointLayout& layout, const std::string_view* lines, std::size_t count,
+                            SpectrumPoint* points);

@@ -46,15 +46,50 @@ bool CanReadByLayout()
     return __builtin_cpu_supports("sse4.1");
 }
 
-double ReadByLayout(const PointLayout& layout, std::string_view line, double& y)
+namespace {
+
+// Whether the blocks of a line are those of `layout`, digits aside.
+bool InLayout(const PointLayout& layout, __m128i head, __m128i tail)
 {
-    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
-    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + line.size() - 16));
     const __m128i same = _mm_and_si128(
         _mm_cmpeq_epi8(WithDigitsAsZero(head), _mm_load_si128(reinterpret_cast<const __m128i*>(layout.head))),
         _mm_cmpeq_epi8(WithDigitsAsZero(tail), _mm_load_si128(reinterpret_cast<const __m128i*>(layout.tail))));
-    if (_mm_movemask_epi8(same) != 0xffff)
+    return _mm_movemask_epi8(same) == 0xffff;
+}
+
+__m128i Head(std::string_view line)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
+}
+
+__m128i Tail(std::string_view line)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + line.size() - 16));
+}
+
+}  // namespace
+
+double ReadByLayout(const PointLayout& layout, std::string_view line, double& y)
+{
+    const __m128i head = Head(line);
+    const __m128i tail = Tail(line);
+    if (!InLayout(layout, head, tail))
         return std::numeric_limits<double>::quiet_NaN();
     y = NumberValue(layout, 1, tail);
     return NumberValue(layout, 0, head);
+}
+
+std::size_t ReadRunByLayout(const PointLayout& layout, const std::string_view* lines, std::size_t count,
+                            SpectrumPoint* points)
+{
+    std::size_t k = 0;
+    for (; k < count && lines[k].size() == layout.size; ++k) {
+        const __m128i head = Head(lines[k]);
+        const __m128i tail = Tail(lines[k]);
+        if (!InLayout(layout, head, tail))
+            break;
+        points[k].y = NumberValue(layout, 1, tail);
+        points[k].x = NumberValue(layout, 0, head);
+    }
+    return k;
 }

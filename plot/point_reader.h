@@ -13,6 +13,12 @@
 #include <limits>
 #include <string_view>
 
+// The bits of the first `count` lines of a batch (count at most 64).
+constexpr std::uint64_t BatchBits(std::size_t count)
+{
+    return count >= 64 ? ~std::uint64_t {0} : (std::uint64_t {1} << count) - 1;
+}
+
 class PointReader {
 public:
     PointReader();
@@ -33,6 +39,11 @@ public:
         point.y = y;
         return true;
     }
+
+    // Reads lines[0, count) (count at most 64) as Read does, one after the
+    // other: each one's point into `points`; answers which were points (bit
+    // k for lines[k]).
+    std::uint64_t ReadBatch(const std::string_view* lines, std::size_t count, SpectrumPoint* points);
 
 private:
     // The x of `line`, setting `y`, when it is in the layout learned; else NaN.

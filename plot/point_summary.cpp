@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstddef>
 #include <cmath>
 #include <thread>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -54,6 +59,44 @@ void PointSummary::Bin::Add(const SpectrumPoint& point)
     maxY = std::max(maxY, point.y);
 }
 
+void PointSummary::Bin::AddPoints(const SpectrumPoint* points, std::size_t many, std::size_t stride, std::uint64_t read)
+{
+    if (read != ~std::uint64_t {0}) {
+        for (std::size_t k = 0; k < many; ++k)
+            if ((read >> (k * stride)) & 1)
+                Add(points[k * stride]);
+        return;
+    }
+#if defined(__SSE2__)
+    // x and y side by side: the lows and the highs of both at once, as Add
+    // takes them (a NaN neither lowers nor raises what is held).
+    static_assert(offsetof(SpectrumPoint, y) == offsetof(SpectrumPoint, x) + sizeof(double));
+    std::size_t k = 0;
+    __m128d low;
+    __m128d high;
+    if (count == 0) {
+        low = high = _mm_loadu_pd(&points[0].x);
+        k = 1;
+    } else {
+        low = _mm_set_pd(minY, minX);
+        high = _mm_set_pd(maxY, maxX);
+    }
+    for (; k < many; ++k) {
+        const __m128d point = _mm_loadu_pd(&points[k * stride].x);
+        low = _mm_min_pd(point, low);
+        high = _mm_max_pd(point, high);
+    }
+    minX = _mm_cvtsd_f64(low);
+    minY = _mm_cvtsd_f64(_mm_unpackhi_pd(low, low));
+    maxX = _mm_cvtsd_f64(high);
+    maxY = _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
+    count += many;
+#else
+    for (std::size_t k = 0; k < many; ++k)
+        Add(points[k * stride]);
+#endif
+}
+
 void PointSummary::Bin::Merge(const Bin& other)
 {
     if (other.count == 0)
@@ -90,8 +133,9 @@ std::uint64_t PointSummary::Members() const
 void SeriesLines::Walk(std::uint64_t first, std::uint64_t end, std::uint64_t stride, LineVisitor& visitor) const
 {
     end = std::min(end, Count());
+    LineBatcher batcher(visitor);
     for (std::uint64_t line = first; line < end; line += stride)
-        visitor.Take(Line(line));
+        batcher.Add(Line(line));
 }
 
 std::uint64_t PointSummary::BinEnd(std::uint64_t bin) const
@@ -209,31 +253,56 @@ void PointSummary::BuildBase(unsigned threads, PointSummary* kept)
                 const std::uint64_t keptEnd = at + 1 == own.tasks ? own.keptBins : std::min(lastKept, own.keptBins);
                 std::fill(own.keptBase + std::min(firstKept, keptEnd), own.keptBase + keptEnd, Bin {});
             }
-            // The bin of the line at hand and the members left in it,
+            // The bins of the member at hand and the members left in them,
             // counted rather than divided out for each line (the task
-            // begins with a bin).
+            // begins with a bin); the kept ones as kept members.
             Bin* bin = own.base + member / own.binPoints;
             std::uint64_t leftInBin = own.binPoints;
-            WalkLines(*own.lines, member * own.stride, end * own.stride, own.stride, [&](std::string_view line) {
-                const bool isKept = own.keptBase != nullptr && untilKept == 0;
-                untilKept = isKept ? own.ratio - 1 : untilKept - 1;
-                SpectrumPoint point;
-                if (reader.Read(line, point)) {
-                    bin->Add(point);
-                    if (isKept) {
-                        const std::uint64_t keptBin = member / own.ratio / own.keptBinPoints;
-                        (keptBin == firstKept ? *head : keptBin == lastKept ? *tail : own.keptBase[keptBin]).Add(point);
+            const std::uint64_t firstKeptMember = (member + own.ratio - 1) / own.ratio;
+            std::uint64_t keptBin = firstKeptMember / own.keptBinPoints;
+            std::uint64_t leftInKeptBin = own.keptBinPoints - firstKeptMember % own.keptBinPoints;
+            const auto keptTarget = [&](std::uint64_t index) -> Bin& {
+                return index == firstKept ? *head : index == lastKept ? *tail : own.keptBase[index];
+            };
+            SpectrumPoint points[LineVisitor::kBatchLines];
+            const auto take = [&](const std::string_view* lines, std::size_t count) {
+                const std::uint64_t read = reader.ReadBatch(lines, count, points);
+                const bool whole = read == BatchBits(count);
+                const auto isKept = [&](std::size_t k) {
+                    return own.keptBase != nullptr && k >= untilKept && (k - untilKept) % own.ratio == 0;
+                };
+                for (std::uint64_t none = ~read & BatchBits(count); none != 0; none &= none - 1) {
+                    const auto k = static_cast<std::size_t>(std::countr_zero(none));
+                    if (!IsBlankLine(lines[k])) {
+                        ++bad;
+                        keptBad += isKept(k) ? 1 : 0;
                     }
-                } else if (!IsBlankLine(line)) {
-                    ++bad;
-                    keptBad += isKept ? 1 : 0;
                 }
-                ++member;
-                if (--leftInBin == 0) {
-                    ++bin;
-                    leftInBin = own.binPoints;
+                for (std::size_t k = 0; k < count;) {
+                    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count - k, leftInBin));
+                    bin->AddPoints(points + k, n, 1, whole ? ~std::uint64_t {0} : read >> k);
+                    k += n;
+                    if ((leftInBin -= n) == 0) {
+                        ++bin;
+                        leftInBin = own.binPoints;
+                    }
                 }
-            });
+                if (own.keptBase != nullptr) {
+                    std::size_t k = untilKept;
+                    while (k < count) {
+                        const std::uint64_t inBatch = (count - 1 - k) / own.ratio + 1;
+                        const auto n = static_cast<std::size_t>(std::min(inBatch, leftInKeptBin));
+                        keptTarget(keptBin).AddPoints(points + k, n, own.ratio, whole ? ~std::uint64_t {0} : read >> k);
+                        k += n * own.ratio;
+                        if ((leftInKeptBin -= n) == 0) {
+                            ++keptBin;
+                            leftInKeptBin = own.keptBinPoints;
+                        }
+                    }
+                    untilKept = k - count;
+                }
+            };
+            WalkLineBatches(*own.lines, member * own.stride, end * own.stride, own.stride, take);
         }
         own.shared->unreadable += bad;
         own.shared->keptUnreadable += keptBad;

@@ -25,10 +25,13 @@ namespace spectrel {
 class WorkerPool;
 }
 
-// Takes the lines of a walk, one at a time, in order.
+// Takes the lines of a walk, some at a time, in order.
 class LineVisitor {
 public:
-    virtual void Take(std::string_view line) = 0;
+    // The most lines handed over at a time.
+    static constexpr std::size_t kBatchLines = 64;
+    // `count` lines, 1 to kBatchLines.
+    virtual void Take(const std::string_view* lines, std::size_t count) = 0;
 
 protected:
     ~LineVisitor() = default;
@@ -41,22 +44,60 @@ public:
     virtual std::uint64_t Count() const = 0;
     virtual std::string_view Line(std::uint64_t index) const = 0;
     // Hands lines first, first + stride, ... below `end` (and Count()) to
-    // `visitor`, as Line gives them; a list that can find each line from
-    // the one before does so here, which is faster than looking each one
-    // up (this one does).
+    // `visitor`, as Line gives them, in batches; a list that can find each
+    // line from the one before does so here, which is faster than looking
+    // each one up (this one does).
     virtual void Walk(std::uint64_t first, std::uint64_t end, std::uint64_t stride, LineVisitor& visitor) const;
 };
 
-// Walks `lines` as SeriesLines::Walk does, calling visit(line).
+// Collects lines into batches for a LineVisitor.
+class LineBatcher {
+public:
+    explicit LineBatcher(LineVisitor& visitor) : m_visitor(visitor) {}
+    ~LineBatcher() { Flush(); }
+    LineBatcher(const LineBatcher&) = delete;
+    LineBatcher& operator=(const LineBatcher&) = delete;
+    void Add(std::string_view line)
+    {
+        m_lines[m_count++] = line;
+        if (m_count == LineVisitor::kBatchLines)
+            Flush();
+    }
+    void Flush()
+    {
+        if (m_count > 0)
+            m_visitor.Take(m_lines, m_count);
+        m_count = 0;
+    }
+
+private:
+    LineVisitor& m_visitor;
+    std::string_view m_lines[LineVisitor::kBatchLines];
+    std::size_t m_count = 0;
+};
+
+// Walks `lines` as SeriesLines::Walk does, calling visit(lines, count) for
+// each batch.
 template <class Visit>
-void WalkLines(const SeriesLines& lines, std::uint64_t first, std::uint64_t end, std::uint64_t stride, Visit&& visit)
+void WalkLineBatches(const SeriesLines& lines, std::uint64_t first, std::uint64_t end, std::uint64_t stride,
+                     Visit&& visit)
 {
     struct Visitor final : LineVisitor {
         explicit Visitor(Visit& v) : visit(v) {}
-        void Take(std::string_view line) override { visit(line); }
+        void Take(const std::string_view* batch, std::size_t count) override { visit(batch, count); }
         Visit& visit;
     } visitor(visit);
     lines.Walk(first, end, stride, visitor);
+}
+
+// Walks `lines` as SeriesLines::Walk does, calling visit(line) for each.
+template <class Visit>
+void WalkLines(const SeriesLines& lines, std::uint64_t first, std::uint64_t end, std::uint64_t stride, Visit&& visit)
+{
+    WalkLineBatches(lines, first, end, stride, [&visit](const std::string_view* batch, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k)
+            visit(batch[k]);
+    });
 }
 
 // The points of a series that fall into one pixel column.
@@ -136,6 +177,9 @@ private:
         double maxY;
         std::uint64_t count;
         void Add(const SpectrumPoint& point);
+        // Adds points[0], points[stride], ... (`many` of them, at least
+        // one) where bit k * stride of `read` is set.
+        void AddPoints(const SpectrumPoint* points, std::size_t many, std::size_t stride, std::uint64_t read);
         void Merge(const Bin& other);
     };
     using Bins = std::vector<Bin, UninitializedAllocator<Bin>>;

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -70,20 +72,51 @@ void ExpectReadsAsReadPoint(PointReader& reader, const std::string& line)
 
 }  // namespace
 
-TEST(PointReader, ReadsEveryLineAsReadPointDoes)
+// Runs of lines of one layout, now and then one changed, and runs of
+// mixed layouts.
+std::vector<std::string> MixedLines()
 {
     std::mt19937_64 random(20261219);
-    PointReader reader;
+    std::vector<std::string> lines;
     for (int round = 0; round < 200; ++round) {
-        // Runs of lines of one layout, now and then one changed, and
-        // runs of mixed layouts.
         const std::string& layout = kLayouts[random() % kLayouts.size()];
         for (int i = 0; i < 40; ++i) {
             const std::string line = Filled(layout, random);
-            ExpectReadsAsReadPoint(reader, random() % 4 == 0 ? Changed(line, random) : line);
+            lines.push_back(random() % 4 == 0 ? Changed(line, random) : line);
         }
         for (int i = 0; i < 20; ++i)
-            ExpectReadsAsReadPoint(reader, Filled(kLayouts[random() % kLayouts.size()], random));
+            lines.push_back(Filled(kLayouts[random() % kLayouts.size()], random));
+    }
+    return lines;
+}
+
+TEST(PointReader, ReadsEveryLineAsReadPointDoes)
+{
+    PointReader reader;
+    for (const std::string& line : MixedLines())
+        ExpectReadsAsReadPoint(reader, line);
+}
+
+TEST(PointReader, ReadsBatchesOfLinesAsReadPointDoes)
+{
+    const std::vector<std::string> lines = MixedLines();
+    std::mt19937_64 random(7);
+    PointReader reader;
+    for (std::size_t first = 0; first < lines.size();) {
+        // Batches of every size up to the most, and a point left as it was
+        // where a line is none.
+        const std::size_t count = std::min<std::size_t>(1 + random() % 64, lines.size() - first);
+        std::vector<std::string_view> batch(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                            lines.begin() + static_cast<std::ptrdiff_t>(first + count));
+        std::vector<SpectrumPoint> got(count, SpectrumPoint {-7, -7});
+        const std::uint64_t read = reader.ReadBatch(batch.data(), count, got.data());
+        for (std::size_t k = 0; k < count; ++k) {
+            SpectrumPoint expected {-7, -7};
+            ASSERT_EQ((read >> k) & 1, ReadPoint(batch[k], expected) ? 1u : 0u) << '"' << batch[k] << '"';
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(got[k].x), std::bit_cast<std::uint64_t>(expected.x)) << batch[k];
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(got[k].y), std::bit_cast<std::uint64_t>(expected.y)) << batch[k];
+        }
+        first += count;
     }
 }
 

@@ -261,6 +261,17 @@ TEST(PointSummary, SummedUpTogetherIsTheSameAsEachAlone)
                 }
             }
         }
+        // Each bin holds the lines it is read back from: a kept line is
+        // found again by its x, wherever the threads' shares begin (every
+        // seventh, a few of each bin).
+        const std::vector<Point> keptPoints = Points(lines, stride);
+        for (std::size_t i = 0; i < keptPoints.size(); i += 7) {
+            const Point& point = keptPoints[i];
+            const PointSummary::LineSpan span = kept.LinesWithin(point.x - 0.01, point.x + 0.01);
+            ASSERT_TRUE(span.found) << point.line;
+            EXPECT_EQ(span.first, point.line);
+            EXPECT_EQ(span.last, point.line);
+        }
         for (const auto& [together, single] : {std::pair {&all, &alone}, std::pair {&kept, &keptAlone}}) {
             ASSERT_EQ(together->Stride(), single->Stride());
             ASSERT_EQ(together->Points(), single->Points());
