@@ -1,5 +1,6 @@
 // Lines read by their layout with SSE4.1, chosen at run time.
 #include "point_layout.h"
+#include "point_layout_runs.h"
 
 #include <immintrin.h>
 
@@ -79,8 +80,21 @@ double ReadByLayout(const PointLayout& layout, std::string_view line, double& y)
     return NumberValue(layout, 0, head);
 }
 
+bool CanReadRunsWithAvx2()
+{
+    return __builtin_cpu_supports("avx2");
+}
+
 std::size_t ReadRunByLayout(const PointLayout& layout, const std::string_view* lines, std::size_t count,
                             SpectrumPoint* points)
+{
+    static const bool avx2 = CanReadRunsWithAvx2();
+    return avx2 ? ReadRunByLayoutAvx2(layout, lines, count, points)
+                : ReadRunByLayoutSse41(layout, lines, count, points);
+}
+
+std::size_t ReadRunByLayoutSse41(const PointLayout& layout, const std::string_view* lines, std::size_t count,
+                                 SpectrumPoint* points)
 {
     std::size_t k = 0;
     for (; k < count && lines[k].size() == layout.size; ++k) {

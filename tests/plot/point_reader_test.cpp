@@ -3,6 +3,9 @@
 
 #include "plot/number_pair.h"
 #include "plot/point_layout.h"
+#if defined(__x86_64__)
+#include "plot/point_layout_runs.h"
+#endif
 #include "plot/point_reader.h"
 
 #include <gtest/gtest.h>
@@ -163,3 +166,51 @@ TEST(PointLayout, ReadsOnlyLinesInIt)
          {"3627.33020x\t0.429230", "3627.330200 0.429230", "3627.3302000\t.429230", "-627.330200\t0.429230"})
         EXPECT_TRUE(std::isnan(ReadByLayout(layout, other, y))) << other;
 }
+
+#if defined(__x86_64__)
+// Each way of reading a run, on lines of every layout learned, now and then
+// one not in it: the points that each line read alone gives, up to the
+// first line not in the layout.
+TEST(PointLayout, RunsReadAsEachLineAlone)
+{
+    using ReadRun = std::size_t (*)(const PointLayout&, const std::string_view*, std::size_t, SpectrumPoint*);
+    struct Way {
+        const char* name;
+        bool usable;
+        ReadRun read;
+    };
+    const Way ways[] = {{"SSE4.1", CanReadByLayout(), ReadRunByLayoutSse41},
+                        {"AVX2", CanReadByLayout() && CanReadRunsWithAvx2(), ReadRunByLayoutAvx2}};
+    std::mt19937_64 random(5);
+    for (const Way& way : ways) {
+        if (!way.usable)
+            continue;
+        SCOPED_TRACE(way.name);
+        for (int round = 0; round < 400; ++round) {
+            PointLayout layout;
+            const std::string& shape = kLayouts[random() % kLayouts.size()];
+            if (!layout.Learn(Filled(shape, random)))
+                continue;
+            std::vector<std::string> texts;
+            for (int i = 0; i < 64; ++i) {
+                const std::string line = Filled(shape, random);
+                texts.push_back(random() % 32 == 0 ? Changed(line, random) : line);
+            }
+            const std::vector<std::string_view> lines(texts.begin(), texts.end());
+            std::vector<SpectrumPoint> points(lines.size());
+            const std::size_t read = way.read(layout, lines.data(), lines.size(), points.data());
+            std::size_t expected = 0;
+            for (double y = 0; expected < lines.size(); ++expected) {
+                const double x = ReadByLayout(layout, lines[expected], y);
+                if (std::isnan(x))
+                    break;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(points[expected].x), std::bit_cast<std::uint64_t>(x))
+                    << lines[expected];
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(points[expected].y), std::bit_cast<std::uint64_t>(y))
+                    << lines[expected];
+            }
+            ASSERT_EQ(read, expected);
+        }
+    }
+}
+#endif
