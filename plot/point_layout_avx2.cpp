@@ -46,14 +46,14 @@ std::size_t ReadRunByLayoutAvx2(const PointLayout& layout, const std::string_vie
         __m256i value = _mm256_subs_epu8(_mm256_shuffle_epi8(blocks, places), _mm256_set1_epi8('0'));
         value = _mm256_maddubs_epi16(value, _mm256_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10,
                                                              1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
-        value = _mm256_madd_epi16(value, _mm256_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1,
-                                                           100, 1));
+        value =
+            _mm256_madd_epi16(value, _mm256_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1));
         value = _mm256_packus_epi32(value, value);
-        value = _mm256_madd_epi16(value, _mm256_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1, 10000, 1, 10000,
-                                                           1, 10000, 1, 10000, 1));
+        value = _mm256_madd_epi16(
+            value, _mm256_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1, 10000, 1, 10000, 1, 10000, 1, 10000, 1));
         // At most 15 digits: the number is below 2^52, exact as a double.
-        const __m256i number = _mm256_add_epi64(_mm256_mul_epu32(value, _mm256_set1_epi64x(100000000)),
-                                                _mm256_srli_epi64(value, 32));
+        const __m256i number =
+            _mm256_add_epi64(_mm256_mul_epu32(value, _mm256_set1_epi64x(100000000)), _mm256_srli_epi64(value, 32));
         const __m256d exact =
             _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(number, twoTo52)), _mm256_castsi256_pd(twoTo52));
         // x from the low lane, y from the high one; one division each, as

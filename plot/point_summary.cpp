@@ -641,14 +641,22 @@ void PointSummary::TraceEdges(const std::vector<std::uint64_t>& edges, std::size
                               const Columns& columns) const
 {
     PointReader reader;
-    for (std::size_t k = first; k < end; ++k) {
-        WalkBin(edges[k], [&](std::string_view line) {
-            SpectrumPoint point;
-            if (!reader.Read(line, point))
-                return;
+    SpectrumPoint points[LineVisitor::kBatchLines];
+    const auto take = [&](const std::string_view* lines, std::size_t count) {
+        for (std::uint64_t read = reader.ReadBatch(lines, count, points); read != 0; read &= read - 1) {
+            const SpectrumPoint& point = points[std::countr_zero(read)];
             if (const int column = columns.Of(point.x); column >= 0)
                 columns.At(column).Add(point);
-        });
+        }
+    };
+    // Bins next to each other are walked as one.
+    for (std::size_t k = first; k < end;) {
+        std::size_t next = k + 1;
+        while (next < end && edges[next] == edges[next - 1] + 1)
+            ++next;
+        WalkLineBatches(*m_lines, edges[k] * m_binPoints * m_stride, BinEnd(edges[next - 1]) * m_stride, m_stride,
+                        take);
+        k = next;
     }
 }
 
