@@ -40,9 +40,11 @@ public:
         return true;
     }
 
-    // Reads lines[0, count) (count at most 64) as Read does, one after the
-    // other: each one's point into `points`; answers which were points (bit
-    // k for lines[k]).
+    // The most lines ReadBatch takes at a time.
+    static constexpr std::size_t kBatchLines = 64;
+    // Reads lines[0, count) (count at most kBatchLines) as Read does, one
+    // after the other: each one's point into `points`; answers which were
+    // points (bit k for lines[k]).
     std::uint64_t ReadBatch(const std::string_view* lines, std::size_t count, SpectrumPoint* points);
 
 private:

@@ -14,6 +14,7 @@
 // thinned series at most 40 per kThinnedBinSpan lines of the source.
 
 #include "number_pair.h"
+#include "point_reader.h"
 #include "uninitialized_allocator.h"
 
 #include <cstddef>
@@ -28,8 +29,8 @@ class WorkerPool;
 // Takes the lines of a walk, some at a time, in order.
 class LineVisitor {
 public:
-    // The most lines handed over at a time.
-    static constexpr std::size_t kBatchLines = 64;
+    // The most lines handed over at a time: a batch a reader reads at once.
+    static constexpr std::size_t kBatchLines = PointReader::kBatchLines;
     // `count` lines, 1 to kBatchLines.
     virtual void Take(const std::string_view* lines, std::size_t count) = 0;
 
@@ -37,7 +38,9 @@ protected:
     ~LineVisitor() = default;
 };
 
-// The lines a summary reads: any thread may call Line and Walk at any time.
+// The lines a summary reads: any thread may call Line and Walk at any time,
+// and the text of a line stays valid as long as the lines do (a walk hands
+// over lines in batches).
 class SeriesLines {
 public:
     virtual ~SeriesLines() = default;
