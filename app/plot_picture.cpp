@@ -248,14 +248,15 @@ QRectF PlotPicture::PlotArea(const QRectF& area, const QFontMetricsF& metrics)
     return QRectF(QPointF(left, top), QPointF(std::max(right, left + 1), std::max(bottom, top + 1)));
 }
 
-PlotTraces PlotPicture::Trace(const PlotSeries& series, const AxisSpan& x, int columns)
+PlotTraces PlotPicture::Trace(const PlotSeries& series, const AxisSpan& x, int columns,
+                              const std::function<void()>& meanwhile)
 {
     PlotTraces traces;
     traces.x = x;
     traces.columns = columns;
     traces.every = series.Kept().Stride();
     std::vector<std::vector<ColumnSpan>> both =
-        PointSummary::TraceTogether({&series.All(), &series.Kept()}, x.from, x.to, columns, &series.Pool());
+        PointSummary::TraceTogether({&series.All(), &series.Kept()}, x.from, x.to, columns, &series.Pool(), meanwhile);
     traces.all = std::move(both[0]);
     traces.kept = std::move(both[1]);
     return traces;

@@ -14,6 +14,7 @@
 
 #include <QRectF>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,11 @@ class PlotPicture {
 public:
     // The plot area of a picture filling `area`.
     static QRectF PlotArea(const QRectF& area, const QFontMetricsF& metrics);
-    static PlotTraces Trace(const PlotSeries& series, const AxisSpan& x, int columns);
+    // The traces of `series` over `columns` columns from x.from to x.to;
+    // `meanwhile` (may be empty) runs once on this thread while the pool's
+    // threads trace.
+    static PlotTraces Trace(const PlotSeries& series, const AxisSpan& x, int columns,
+                            const std::function<void()>& meanwhile = {});
 
     // Draws into `area`; `loss` (may be null) marks the largest difference;
     // `title` heads the picture.

@@ -182,16 +182,17 @@ QRectF CPlotView::ChartArea() const
     return QRectF(whole.left(), whole.bottom() - height, whole.width(), height);
 }
 
-void CPlotView::EnsureTraces(int columns)
+bool CPlotView::EnsureTraces(int columns, const std::function<void()>& meanwhile)
 {
     if (!m_series || m_traces.Fits(m_navigation.X(), columns, m_series->Kept().Stride()))
-        return;
-    m_traces = PlotPicture::Trace(*m_series, m_navigation.X(), columns);
+        return false;
+    m_traces = PlotPicture::Trace(*m_series, m_navigation.X(), columns, meanwhile);
     ++m_pictureGeneration;
     double minY = 0;
     double maxY = 0;
     if (m_traces.YExtent(minY, maxY))
         m_navigation.FollowY(minY, maxY);
+    return true;
 }
 
 void CPlotView::OnDraw(CDC* pDC)
@@ -208,12 +209,17 @@ void CPlotView::OnDraw(CDC* pDC)
         return;
     }
     const QFontMetricsF metrics(painter->font());
-    EnsureTraces(static_cast<int>(std::lround(PlotPicture::PlotArea(PictureArea(), metrics).width())));
+    // A new trace means a new picture, drawn straight onto the window: its
+    // white goes down while the pool's threads trace.
+    const bool traced =
+        EnsureTraces(static_cast<int>(std::lround(PlotPicture::PlotArea(PictureArea(), metrics).width())),
+                     [painter, &whole] { painter->fillRect(whole, Qt::white); });
     const CSpectrelDoc* document = GetDocument();
     const PlotImageKey key {
         m_pPlotWidget->size(), m_pPlotWidget->devicePixelRatioF(),    m_navigation.X(), m_navigation.Y(),
         m_pictureGeneration,   document ? document->m_nKeepEvery : 0, Title(),          painter->font()};
-    m_picture.Paint(*painter, key, [this](QPainter& on) { DrawPicture(on); });
+    m_picture.Paint(*painter, key,
+                    [this, painter, traced](QPainter& on) { DrawPicture(on, traced && &on == painter); });
     if (m_dragFrom) {
         painter->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
         painter->setBrush(QColor(80, 120, 200, 40));
@@ -221,10 +227,11 @@ void CPlotView::OnDraw(CDC* pDC)
     }
 }
 
-void CPlotView::DrawPicture(QPainter& painter)
+void CPlotView::DrawPicture(QPainter& painter, bool filled)
 {
     const QRectF whole = m_pPlotWidget->rect();
-    painter.fillRect(whole, Qt::white);
+    if (!filled)
+        painter.fillRect(whole, Qt::white);
     const QFontMetricsF metrics(painter.font());
     m_drawn = PlotPicture::Draw(painter, PictureArea(), *m_series, m_navigation.X(), m_navigation.Y(), m_traces, Loss(),
                                 Title());

@@ -28,6 +28,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -103,9 +104,13 @@ private:
     const QRectF& PlotRect() const { return m_drawn.plot; }
     // A window position as fractions of the plot area (0 at the left and the bottom).
     QPointF Fractions(const QPointF& at) const;
-    void EnsureTraces(int columns);
-    // The picture without the drag rectangle, as the image cache keeps it.
-    void DrawPicture(QPainter& painter);
+    // Traces the part shown anew when it is not traced yet over `columns`,
+    // running `meanwhile` (may be empty) while the pool's threads trace;
+    // answers whether it did.
+    bool EnsureTraces(int columns, const std::function<void()>& meanwhile = {});
+    // The picture without the drag rectangle, as the image cache keeps it;
+    // `filled`: the painter's whole window is white already.
+    void DrawPicture(QPainter& painter, bool filled = false);
     std::string Title() const;
 
     std::unique_ptr<PlotSeries> m_series;

@@ -404,11 +404,22 @@ std::vector<ColumnSpan> PointSummary::Trace(double left, double right, int colum
 
 std::vector<std::vector<ColumnSpan>> PointSummary::TraceTogether(const std::vector<const PointSummary*>& summaries,
                                                                  double left, double right, int columns,
-                                                                 spectrel::WorkerPool* pool)
+                                                                 spectrel::WorkerPool* pool,
+                                                                 const std::function<void()>& meanwhile)
 {
     std::vector<std::vector<ColumnSpan>> traces(summaries.size());
-    if (columns <= 0 || left == right)
+    // `meanwhile` once, whichever way the trace goes.
+    bool ranMeanwhile = false;
+    const std::function<void()> once = [&] {
+        if (!ranMeanwhile && meanwhile) {
+            ranMeanwhile = true;
+            meanwhile();
+        }
+    };
+    if (columns <= 0 || left == right) {
+        once();
         return traces;
+    }
     // Per summary: its columns and the bins across an edge found for it.
     std::vector<std::vector<Bin>> bins(summaries.size(), std::vector<Bin>(static_cast<std::size_t>(columns)));
     std::vector<std::vector<std::uint64_t>> edges(summaries.size());
@@ -417,11 +428,12 @@ std::vector<std::vector<ColumnSpan>> PointSummary::TraceTogether(const std::vect
         wholes.push_back({left, right - left, columns, std::min(left, right), std::max(left, right),
                           std::abs(right - left) / columns * kPlacedWhole, bins[s].data(), 0, &edges[s]});
     if (pool && pool->Threads() > 1) {
-        TraceShared(summaries, wholes, *pool);
+        TraceShared(summaries, wholes, *pool, once);
     } else {
         for (std::size_t s = 0; s < summaries.size(); ++s)
             summaries[s]->TraceAlone(wholes[s]);
     }
+    once();
     for (std::size_t s = 0; s < summaries.size(); ++s)
         for (int column = 0; column < columns; ++column) {
             const Bin& bin = bins[s][static_cast<std::size_t>(column)];
@@ -451,7 +463,7 @@ void PointSummary::TraceAlone(Columns& whole) const
 // Each part adds to columns of its own, only those its bins reach, added
 // up at the end.
 void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries, std::vector<Columns>& wholes,
-                               spectrel::WorkerPool& pool)
+                               spectrel::WorkerPool& pool, const std::function<void()>& meanwhile)
 {
     struct Node {
         std::size_t summary;
@@ -538,37 +550,40 @@ void PointSummary::TraceShared(const std::vector<const PointSummary*>& summaries
         columns.edges = edges;
         return columns;
     };
-    pool.Run(slices.size() + parts, [&](std::size_t k, std::size_t) {
-        if (k < slices.size()) {
-            const Slice& slice = slices[k];
-            const std::size_t s = slice.summary;
-            const PointSummary& summary = *summaries[s];
-            Bin extent {};
-            for (std::size_t e = slice.first; e < slice.end; ++e)
-                extent.Merge(summary.m_levels[0][(*wholes[s].edges)[e]]);
-            Columns columns = own(k, s, extent, nullptr);
-            summary.TraceEdges(*wholes[s].edges, slice.first, slice.end, columns);
-            return;
-        }
-        const std::size_t part = k;
-        k -= slices.size();
-        const std::size_t first = partStart(k);
-        const std::size_t end = partStart(k + 1);
-        for (std::size_t i = first; i < end;) {
-            // The part's run of nodes of one summary.
-            const std::size_t s = frontier[i].summary;
-            const PointSummary& summary = *summaries[s];
-            std::size_t runEnd = i;
-            Bin extent {};
-            for (; runEnd < end && frontier[runEnd].summary == s; ++runEnd)
-                extent.Merge(summary.m_levels[frontier[runEnd].level][frontier[runEnd].bin]);
-            std::vector<std::uint64_t> edges;
-            Columns columns = own(part, s, extent, &edges);
-            for (; i < runEnd; ++i)
-                summary.TraceBin(frontier[i].level, frontier[i].bin, columns);
-            summary.TraceEdges(edges, 0, edges.size(), columns);
-        }
-    });
+    pool.Run(
+        slices.size() + parts,
+        [&](std::size_t k, std::size_t) {
+            if (k < slices.size()) {
+                const Slice& slice = slices[k];
+                const std::size_t s = slice.summary;
+                const PointSummary& summary = *summaries[s];
+                Bin extent {};
+                for (std::size_t e = slice.first; e < slice.end; ++e)
+                    extent.Merge(summary.m_levels[0][(*wholes[s].edges)[e]]);
+                Columns columns = own(k, s, extent, nullptr);
+                summary.TraceEdges(*wholes[s].edges, slice.first, slice.end, columns);
+                return;
+            }
+            const std::size_t part = k;
+            k -= slices.size();
+            const std::size_t first = partStart(k);
+            const std::size_t end = partStart(k + 1);
+            for (std::size_t i = first; i < end;) {
+                // The part's run of nodes of one summary.
+                const std::size_t s = frontier[i].summary;
+                const PointSummary& summary = *summaries[s];
+                std::size_t runEnd = i;
+                Bin extent {};
+                for (; runEnd < end && frontier[runEnd].summary == s; ++runEnd)
+                    extent.Merge(summary.m_levels[frontier[runEnd].level][frontier[runEnd].bin]);
+                std::vector<std::uint64_t> edges;
+                Columns columns = own(part, s, extent, &edges);
+                for (; i < runEnd; ++i)
+                    summary.TraceBin(frontier[i].level, frontier[i].bin, columns);
+                summary.TraceEdges(edges, 0, edges.size(), columns);
+            }
+        },
+        meanwhile);
     for (const std::vector<Own>& part : owns)
         for (const Own& added : part)
             for (std::size_t c = 0; c < added.bins.size(); ++c)

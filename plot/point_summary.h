@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -154,10 +155,13 @@ public:
     // threads of `pool` (may be null: on this thread) when there are enough.
     std::vector<ColumnSpan> Trace(double left, double right, int columns, spectrel::WorkerPool* pool = nullptr) const;
     // What Trace gives for each of `summaries`, traced over the same
-    // columns at once (one round of the pool for all).
+    // columns at once (one round of the pool for all). `meanwhile` (may be
+    // empty), when given, runs once on this thread while the pool's threads
+    // trace, or before or after the trace where it is not shared.
     static std::vector<std::vector<ColumnSpan>> TraceTogether(const std::vector<const PointSummary*>& summaries,
                                                               double left, double right, int columns,
-                                                              spectrel::WorkerPool* pool = nullptr);
+                                                              spectrel::WorkerPool* pool = nullptr,
+                                                              const std::function<void()>& meanwhile = {});
     // The point nearest (x, y) by pixel distance, `xPerPixel` and
     // `yPerPixel` the units of a pixel, within `radius` pixels.
     NearestPoint Nearest(double x, double y, double xPerPixel, double yPerPixel, double radius) const;
@@ -217,7 +221,7 @@ private:
     void TraceBin(std::size_t level, std::uint64_t bin, Columns& columns) const;
     void TraceAlone(Columns& whole) const;
     static void TraceShared(const std::vector<const PointSummary*>& summaries, std::vector<Columns>& wholes,
-                            spectrel::WorkerPool& pool);
+                            spectrel::WorkerPool& pool, const std::function<void()>& meanwhile);
     // Adds the points of base bins [first, end) of `edges` into `columns`,
     // each line read whole (by its layout, mostly, which costs less than
     // reading its x alone otherwise).

@@ -292,6 +292,38 @@ TEST(PointSummary, SummedUpTogetherIsTheSameAsEachAlone)
     }
 }
 
+// The caller's own work during a trace runs once, whether the trace is
+// shared out, done on the caller's thread (a narrow range, no pool) or
+// empty, and leaves the trace as it is without it.
+TEST(PointSummary, TracesWithTheCallersOwnWorkMeanwhile)
+{
+    std::mt19937_64 random(20261220);
+    const TextLines lines(RandomSeries(random, 300000, false));
+    const PointSummary all(lines, 1, 3);
+    const PointSummary kept(lines, 16, 3);
+    spectrel::WorkerPool pool(4);
+    for (spectrel::WorkerPool* on : {&pool, static_cast<spectrel::WorkerPool*>(nullptr)})
+        for (const Zoom& zoom : {Zoom {4000.5, -146000, 900}, Zoom {3000, 2999, 640}, Zoom {4000.5, -0.5, 0}}) {
+            SCOPED_TRACE(std::to_string(zoom.right) + (on ? " on the pool" : " alone"));
+            int runs = 0;
+            const std::vector<std::vector<ColumnSpan>> with = PointSummary::TraceTogether(
+                {&all, &kept}, zoom.left, zoom.right, zoom.columns, on, [&runs] { ++runs; });
+            const std::vector<std::vector<ColumnSpan>> without =
+                PointSummary::TraceTogether({&all, &kept}, zoom.left, zoom.right, zoom.columns, on);
+            EXPECT_EQ(runs, 1);
+            ASSERT_EQ(with.size(), without.size());
+            for (std::size_t s = 0; s < with.size(); ++s) {
+                ASSERT_EQ(with[s].size(), without[s].size());
+                for (std::size_t i = 0; i < with[s].size(); ++i) {
+                    EXPECT_EQ(with[s][i].column, without[s][i].column);
+                    EXPECT_EQ(with[s][i].minY, without[s][i].minY);
+                    EXPECT_EQ(with[s][i].maxY, without[s][i].maxY);
+                    EXPECT_EQ(with[s][i].count, without[s][i].count);
+                }
+            }
+        }
+}
+
 // Lines that note the threads that read them. The first reader waits for
 // a second one (for at most a generous bound, should there never be one),
 // so that however the threads are scheduled, a build that shares its work

@@ -1,15 +1,21 @@
 // The pool's calls: each part runs once, on the pool's threads and the
 // caller's, call after call, never on one thread twice at once, none after
-// its call ended; a failure comes back to the caller. The started threads
-// each keep to a processor of their own where there are enough.
+// its call ended; the caller's own work runs meanwhile; a failure comes
+// back to the caller. The started threads each keep to a processor of
+// their own where there are enough.
 
 #include "framework/base/lines/worker_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 using spectrel::ThisThreadsProcessors;
@@ -142,6 +148,63 @@ TEST(WorkerPool, GivesBackTheLowestFailureAfterAllPartsRan)
     }
     EXPECT_EQ(ran.load(), 30);
     // The pool serves on after a failure.
+    std::atomic<int> after {0};
+    pool.Run(5, [&after](std::size_t, std::size_t) { after.fetch_add(1); });
+    EXPECT_EQ(after.load(), 5);
+}
+
+// The caller's own work runs once, on its thread, while the others begin
+// the parts (a part begins on another thread before it ends), and on a
+// pool too small to share or a call too small for it, all the same.
+TEST(WorkerPool, RunsTheCallersOwnWorkMeanwhileOnce)
+{
+    for (const std::size_t threads : {1u, 4u}) {
+        for (const std::size_t parts : {0u, 1u, 8u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(parts) + " parts");
+            WorkerPool pool(threads);
+            const bool shared = threads > 1 && parts > 1;
+            std::mutex mutex;
+            std::condition_variable begun;
+            bool otherBegan = false;
+            int meanwhileRuns = 0;
+            bool meanwhileSawOther = false;
+            std::vector<std::atomic<int>> runs(parts);
+            const std::thread::id caller = std::this_thread::get_id();
+            pool.Run(
+                parts,
+                [&](std::size_t k, std::size_t thread) {
+                    runs[k].fetch_add(1);
+                    if (thread != 0) {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        otherBegan = true;
+                        begun.notify_all();
+                    }
+                },
+                [&] {
+                    EXPECT_EQ(std::this_thread::get_id(), caller);
+                    ++meanwhileRuns;
+                    // A generous bound, should no other thread ever begin.
+                    std::unique_lock<std::mutex> lock(mutex);
+                    if (shared)
+                        meanwhileSawOther = begun.wait_for(lock, std::chrono::seconds(30), [&] { return otherBegan; });
+                });
+            EXPECT_EQ(meanwhileRuns, 1);
+            EXPECT_EQ(meanwhileSawOther, shared);
+            for (std::size_t k = 0; k < parts; ++k)
+                EXPECT_EQ(runs[k].load(), 1) << "part " << k;
+        }
+    }
+}
+
+TEST(WorkerPool, GivesBackTheCallersOwnFailureAfterAllPartsRan)
+{
+    WorkerPool pool(4);
+    std::atomic<int> ran {0};
+    EXPECT_THROW(
+        pool.Run(
+            30, [&ran](std::size_t, std::size_t) { ran.fetch_add(1); }, [] { throw std::runtime_error("meanwhile"); }),
+        std::runtime_error);
+    EXPECT_EQ(ran.load(), 30);
     std::atomic<int> after {0};
     pool.Run(5, [&after](std::size_t, std::size_t) { after.fetch_add(1); });
     EXPECT_EQ(after.load(), 5);

@@ -263,6 +263,22 @@ TEST_F(PlotWindowTest, ADenseTraceCoversEveryPointAndRepaintsTheSame)
     EXPECT_EQ(Paint(view), image);
 }
 
+// The picture painted as the part shown is traced anew (its white laid
+// down while the pool's threads trace) is the one painted from the traces
+// once made: white where no trace is, pixel for pixel the same.
+TEST_F(PlotWindowTest, APicturePaintedAsItIsTracedIsTheOnePaintedAfter)
+{
+    CPlotView* view = OpenMeasured(30000);
+    ASSERT_NE(view, nullptr);
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Right, Qt::Key_Home}) {
+        QTest::keyClick(view->GetWidget(), key);
+        const QImage traced = Paint(view);
+        const QImage after = Paint(view);
+        EXPECT_EQ(traced.pixelColor(1, 1), QColor(Qt::white)) << key;
+        EXPECT_EQ(traced, after) << key;
+    }
+}
+
 TEST_F(PlotWindowTest, LinesThatAreNotTwoNumbersAreSkippedAndCounted)
 {
     ASSERT_NE(Open(50, "x\n1 2 3\n\n  \nnan 4\n"), nullptr);

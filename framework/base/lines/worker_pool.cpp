@@ -92,19 +92,31 @@ void WorkerPool::Serve(std::size_t worker, int processor)
     }
 }
 
-void WorkerPool::Run(std::size_t parts, const Work& work)
+void WorkerPool::Run(std::size_t parts, const Work& work, const std::function<void()>& meanwhile)
 {
     Call call;
     call.work = &work;
     call.parts = parts;
     call.failures.resize(parts);
+    std::exception_ptr meanwhileFailure;
+    const auto runMeanwhile = [&] {
+        if (!meanwhile)
+            return;
+        try {
+            meanwhile();
+        } catch (...) {
+            meanwhileFailure = std::current_exception();
+        }
+    };
     // Too little to share: on this thread alone.
     if (parts <= 1 || m_workers.empty()) {
+        runMeanwhile();
         call.RunParts(0);
     } else {
         m_call = &call;
         m_generation.fetch_add(1);
         m_generation.notify_all();
+        runMeanwhile();
         call.RunParts(0);
         // Every part is taken: closed to threads that wake from now on, and
         // over once those that joined have ended theirs.
@@ -112,6 +124,8 @@ void WorkerPool::Run(std::size_t parts, const Work& work)
         for (std::uint32_t joined; (joined = m_joined.load()) != 0;)
             m_joined.wait(joined);
     }
+    if (meanwhileFailure)
+        std::rethrow_exception(meanwhileFailure);
     for (const std::exception_ptr& failure : call.failures)
         if (failure)
             std::rethrow_exception(failure);

@@ -50,9 +50,12 @@ public:
     // Threads() - 1) telling which one runs it, so that work may keep
     // something per thread. Rethrows the failure of the lowest part that
     // failed (the others still run). One call at a time: a pool belongs to
-    // one thread.
+    // one thread. `meanwhile` (may be empty), when given, runs once on this
+    // thread first, while the others begin the parts: work of the caller's
+    // own that needs none of theirs. Its failure is rethrown once the parts
+    // have all ended, before theirs.
     using Work = std::function<void(std::size_t part, std::size_t thread)>;
-    void Run(std::size_t parts, const Work& work);
+    void Run(std::size_t parts, const Work& work, const std::function<void()>& meanwhile = {});
 
 private:
     // One call's parts: handed out by a counter, failures by part.
