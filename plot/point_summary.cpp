@@ -61,40 +61,38 @@ void PointSummary::Bin::Add(const SpectrumPoint& point)
 
 void PointSummary::Bin::AddPoints(const SpectrumPoint* points, std::size_t many, std::size_t stride, std::uint64_t read)
 {
-    if (read != ~std::uint64_t {0}) {
-        for (std::size_t k = 0; k < many; ++k)
-            if ((read >> (k * stride)) & 1)
-                Add(points[k * stride]);
+#if defined(__SSE2__)
+    // All of them points: x and y side by side, the lows and the highs of
+    // both at once, as Add takes them (a NaN neither lowers nor raises
+    // what is held).
+    if (read == ~std::uint64_t {0}) {
+        static_assert(offsetof(SpectrumPoint, y) == offsetof(SpectrumPoint, x) + sizeof(double));
+        std::size_t k = 0;
+        __m128d low;
+        __m128d high;
+        if (count == 0) {
+            low = high = _mm_loadu_pd(&points[0].x);
+            k = 1;
+        } else {
+            low = _mm_set_pd(minY, minX);
+            high = _mm_set_pd(maxY, maxX);
+        }
+        for (; k < many; ++k) {
+            const __m128d point = _mm_loadu_pd(&points[k * stride].x);
+            low = _mm_min_pd(point, low);
+            high = _mm_max_pd(point, high);
+        }
+        minX = _mm_cvtsd_f64(low);
+        minY = _mm_cvtsd_f64(_mm_unpackhi_pd(low, low));
+        maxX = _mm_cvtsd_f64(high);
+        maxY = _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
+        count += many;
         return;
     }
-#if defined(__SSE2__)
-    // x and y side by side: the lows and the highs of both at once, as Add
-    // takes them (a NaN neither lowers nor raises what is held).
-    static_assert(offsetof(SpectrumPoint, y) == offsetof(SpectrumPoint, x) + sizeof(double));
-    std::size_t k = 0;
-    __m128d low;
-    __m128d high;
-    if (count == 0) {
-        low = high = _mm_loadu_pd(&points[0].x);
-        k = 1;
-    } else {
-        low = _mm_set_pd(minY, minX);
-        high = _mm_set_pd(maxY, maxX);
-    }
-    for (; k < many; ++k) {
-        const __m128d point = _mm_loadu_pd(&points[k * stride].x);
-        low = _mm_min_pd(point, low);
-        high = _mm_max_pd(point, high);
-    }
-    minX = _mm_cvtsd_f64(low);
-    minY = _mm_cvtsd_f64(_mm_unpackhi_pd(low, low));
-    maxX = _mm_cvtsd_f64(high);
-    maxY = _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
-    count += many;
-#else
-    for (std::size_t k = 0; k < many; ++k)
-        Add(points[k * stride]);
 #endif
+    for (std::size_t k = 0; k < many; ++k)
+        if ((read >> (k * stride)) & 1)
+            Add(points[k * stride]);
 }
 
 void PointSummary::Bin::Merge(const Bin& other)

@@ -62,18 +62,21 @@ std::string Changed(std::string line, std::mt19937_64& random)
     return line;
 }
 
+// The same point bit for bit: -0.0 is not 0.0.
+void AssertSamePoint(const SpectrumPoint& got, const SpectrumPoint& expected, std::string_view line)
+{
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(got.x), std::bit_cast<std::uint64_t>(expected.x)) << line;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(got.y), std::bit_cast<std::uint64_t>(expected.y)) << line;
+}
+
 void ExpectReadsAsReadPoint(PointReader& reader, const std::string& line)
 {
     SpectrumPoint expected {-7, -7};
     SpectrumPoint got {-7, -7};
     const bool reads = ReadPoint(line, expected);
     ASSERT_EQ(reader.Read(line, got), reads) << '"' << line << '"';
-    // Bit for bit: -0.0 is not 0.0.
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(got.x), std::bit_cast<std::uint64_t>(expected.x)) << line;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(got.y), std::bit_cast<std::uint64_t>(expected.y)) << line;
+    ASSERT_NO_FATAL_FAILURE(AssertSamePoint(got, expected, line));
 }
-
-}  // namespace
 
 // Runs of lines of one layout, now and then one changed, and runs of
 // mixed layouts.
@@ -92,6 +95,8 @@ std::vector<std::string> MixedLines()
     }
     return lines;
 }
+
+}  // namespace
 
 TEST(PointReader, ReadsEveryLineAsReadPointDoes)
 {
@@ -116,8 +121,7 @@ TEST(PointReader, ReadsBatchesOfLinesAsReadPointDoes)
         for (std::size_t k = 0; k < count; ++k) {
             SpectrumPoint expected {-7, -7};
             ASSERT_EQ((read >> k) & 1, ReadPoint(batch[k], expected) ? 1u : 0u) << '"' << batch[k] << '"';
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(got[k].x), std::bit_cast<std::uint64_t>(expected.x)) << batch[k];
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(got[k].y), std::bit_cast<std::uint64_t>(expected.y)) << batch[k];
+            ASSERT_NO_FATAL_FAILURE(AssertSamePoint(got[k], expected, batch[k]));
         }
         first += count;
     }
@@ -200,14 +204,11 @@ TEST(PointLayout, RunsReadAsEachLineAlone)
             std::vector<SpectrumPoint> points(lines.size());
             const std::size_t read = way.read(layout, lines.data(), lines.size(), points.data());
             std::size_t expected = 0;
-            for (double y = 0; expected < lines.size(); ++expected) {
-                const double x = ReadByLayout(layout, lines[expected], y);
-                if (std::isnan(x))
+            for (SpectrumPoint alone; expected < lines.size(); ++expected) {
+                alone.x = ReadByLayout(layout, lines[expected], alone.y);
+                if (std::isnan(alone.x))
                     break;
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(points[expected].x), std::bit_cast<std::uint64_t>(x))
-                    << lines[expected];
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(points[expected].y), std::bit_cast<std::uint64_t>(y))
-                    << lines[expected];
+                ASSERT_NO_FATAL_FAILURE(AssertSamePoint(points[expected], alone, lines[expected]));
             }
             ASSERT_EQ(read, expected);
         }

@@ -161,6 +161,18 @@ void ExpectWithin(const std::vector<ColumnSpan>& trace, const std::vector<Point>
     EXPECT_LE(counted, within(low - near, high + near));
 }
 
+// Two traces of the same columns, span for span.
+void ExpectSameSpans(const std::vector<ColumnSpan>& got, const std::vector<ColumnSpan>& expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].column, expected[i].column);
+        EXPECT_EQ(got[i].minY, expected[i].minY);
+        EXPECT_EQ(got[i].maxY, expected[i].maxY);
+        EXPECT_EQ(got[i].count, expected[i].count);
+    }
+}
+
 struct Zoom {
     double left;
     double right;
@@ -202,13 +214,7 @@ TEST(PointSummary, TraceIsTheBruteForceMinMaxPerColumnAtEveryZoomAndN)
                 // One thread, or several sharing the bins read: the same trace.
                 const std::vector<ColumnSpan> trace = summary.Trace(zoom.left, zoom.right, zoom.columns);
                 const std::vector<ColumnSpan> shared = summary.Trace(zoom.left, zoom.right, zoom.columns, &pool);
-                ASSERT_EQ(shared.size(), trace.size());
-                for (std::size_t i = 0; i < trace.size(); ++i) {
-                    EXPECT_EQ(shared[i].column, trace[i].column);
-                    EXPECT_EQ(shared[i].minY, trace[i].minY);
-                    EXPECT_EQ(shared[i].maxY, trace[i].maxY);
-                    EXPECT_EQ(shared[i].count, trace[i].count);
-                }
+                ExpectSameSpans(shared, trace);
                 const double eighth = std::abs(zoom.right - zoom.left) / zoom.columns / 8;
                 ExpectWithin(trace, points, zoom.left, zoom.right, zoom.columns, eighth);
                 if (eighth >= kGrid)
@@ -252,13 +258,7 @@ TEST(PointSummary, SummedUpTogetherIsTheSameAsEachAlone)
             ASSERT_EQ(both.size(), 2u);
             for (std::size_t k = 0; k < 2; ++k) {
                 const std::vector<ColumnSpan> traced = (k == 0 ? all : kept).Trace(zoom.left, zoom.right, zoom.columns);
-                ASSERT_EQ(both[k].size(), traced.size());
-                for (std::size_t i = 0; i < traced.size(); ++i) {
-                    EXPECT_EQ(both[k][i].column, traced[i].column);
-                    EXPECT_EQ(both[k][i].minY, traced[i].minY);
-                    EXPECT_EQ(both[k][i].maxY, traced[i].maxY);
-                    EXPECT_EQ(both[k][i].count, traced[i].count);
-                }
+                ExpectSameSpans(both[k], traced);
             }
         }
         // Each bin holds the lines it is read back from: a kept line is
@@ -280,13 +280,7 @@ TEST(PointSummary, SummedUpTogetherIsTheSameAsEachAlone)
             for (const Zoom& zoom : {Zoom {4000.5, -0.5, 1000}, Zoom {3000, 2999, 640}}) {
                 const std::vector<ColumnSpan> a = together->Trace(zoom.left, zoom.right, zoom.columns);
                 const std::vector<ColumnSpan> b = single->Trace(zoom.left, zoom.right, zoom.columns);
-                ASSERT_EQ(a.size(), b.size());
-                for (std::size_t i = 0; i < a.size(); ++i) {
-                    EXPECT_EQ(a[i].column, b[i].column);
-                    EXPECT_EQ(a[i].minY, b[i].minY);
-                    EXPECT_EQ(a[i].maxY, b[i].maxY);
-                    EXPECT_EQ(a[i].count, b[i].count);
-                }
+                ExpectSameSpans(a, b);
             }
         }
     }
@@ -312,15 +306,8 @@ TEST(PointSummary, TracesWithTheCallersOwnWorkMeanwhile)
                 PointSummary::TraceTogether({&all, &kept}, zoom.left, zoom.right, zoom.columns, on);
             EXPECT_EQ(runs, 1);
             ASSERT_EQ(with.size(), without.size());
-            for (std::size_t s = 0; s < with.size(); ++s) {
-                ASSERT_EQ(with[s].size(), without[s].size());
-                for (std::size_t i = 0; i < with[s].size(); ++i) {
-                    EXPECT_EQ(with[s][i].column, without[s][i].column);
-                    EXPECT_EQ(with[s][i].minY, without[s][i].minY);
-                    EXPECT_EQ(with[s][i].maxY, without[s][i].maxY);
-                    EXPECT_EQ(with[s][i].count, without[s][i].count);
-                }
-            }
+            for (std::size_t s = 0; s < with.size(); ++s)
+                ExpectSameSpans(with[s], without[s]);
         }
 }
 
